@@ -1,0 +1,15 @@
+#include "mernav/model/mkinematicdata.h"
+
+#include "mernav/model/munits.h"
+
+MKinematicData::MKinematicData(double x, double y, double course, double speed, double trackSpeed,
+                               double acceleration, double turnRadius)
+    : x(x), y(y), course(course), speed(speed), trackSpeed(trackSpeed), acceleration(acceleration),
+      turnRadius(turnRadius)
+{
+    const double fullCircle = PI_APPROX * 2.0;
+    while (this->course < 0.0)
+        this->course += fullCircle;
+    while (this->course >= fullCircle)
+        this->course -= fullCircle;
+}

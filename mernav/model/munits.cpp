@@ -1,0 +1,35 @@
+#include "mernav/model/munits.h"
+
+#include <cmath>
+
+double turnSpeedFactorForSize(int size)
+{
+    if (size < 6)
+        return 0.6821282401091405;
+    if (size < 36)
+        return 0.7462686567164178;
+    if (size > 65)
+        return 0.7518796992481203;
+    return 0.7352941176470588;
+}
+
+double milesPerMinuteOfLongitude(double latitude)
+{
+    return std::cos(latitude * PI_APPROX * 0.005555555555555556) * 6378000.0 * PI_APPROX * 2.0 /
+           (1852.0 * 21600.0);
+}
+
+double hoursBetween(const QDateTime &from, const QDateTime &to)
+{
+    // Milliseconds count across midnight too; whole seconds there would make a
+    // ship jump as the clock passes a date boundary.
+    return double(from.msecsTo(to)) * 2.7777777777777776e-7;
+}
+
+QDateTime addHours(const QDateTime &instant, double hours)
+{
+    const double totalSeconds = hours * 3600.0;
+    const double wholeSeconds = std::trunc(totalSeconds);
+    const qint64 milliseconds = qint64(std::floor((totalSeconds - wholeSeconds) * 1000.0 + 0.5));
+    return instant.addSecs(qint64(wholeSeconds)).addMSecs(milliseconds);
+}

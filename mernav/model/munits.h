@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+
+// The battle model's units: chart degrees, nautical miles, knots, knots per hour,
+// hours and radians (courses clockwise from north).
+
+// pi as every conversion of the battle model uses it; deliberately not M_PI, so
+// that stored courses and replays agree with the files.
+inline constexpr double PI_APPROX = 3.1415926535;
+
+inline constexpr double degreesToRadians(double degrees)
+{
+    return degrees * PI_APPROX * 0.005555555555555556;
+}
+
+inline constexpr double radiansToDegrees(double radians)
+{
+    return radians * 180.0 / PI_APPROX;
+}
+
+// Share of its speed a ship keeps while turning, by its relative size.
+double turnSpeedFactorForSize(int size);
+
+// Nautical miles in one arc minute of longitude at a latitude in degrees.
+double milesPerMinuteOfLongitude(double latitude);
+
+// Hours from `from` to `to`, exact to the millisecond (negative when `to` is earlier).
+double hoursBetween(const QDateTime &from, const QDateTime &to);
+
+// The instant `hours` after `instant`, to the nearest millisecond; negative durations
+// go back.
+QDateTime addHours(const QDateTime &instant, double hours);

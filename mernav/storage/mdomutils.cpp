@@ -1,0 +1,211 @@
+#include "mernav/storage/mdomutils.h"
+
+#include "mernav/storage/mexception.h"
+
+#include <QCoreApplication>
+#include <QDomProcessingInstruction>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MDomUtils", text);
+}
+
+QString requiredAttribute(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name))
+        M_THROW(MConfigException, tr("Attribute '%1' does not exist in element '%2'")
+                                      .arg(name, MDomUtils::elementText(element)));
+    return element.attribute(name);
+}
+int attributeRank(const QString &name)
+{
+    static const QStringList order = {
+        QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"), QStringLiteral("D"),
+        QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("s"), QStringLiteral("ms"),
+    };
+    const qsizetype rank = order.indexOf(name);
+    return rank < 0 ? int(order.size()) : int(rank);
+}
+
+void writeNode(QXmlStreamWriter &writer, const QDomNode &node)
+{
+    switch (node.nodeType()) {
+    case QDomNode::DocumentNode:
+    case QDomNode::DocumentFragmentNode:
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(writer, child);
+        break;
+    case QDomNode::ElementNode: {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        const QDomNamedNodeMap attributes = element.attributes();
+        QList<QDomAttr> sorted;
+        for (int i = 0; i < attributes.count(); ++i)
+            sorted.append(attributes.item(i).toAttr());
+        std::sort(sorted.begin(), sorted.end(), [](const QDomAttr &a, const QDomAttr &b) {
+            const int ra = attributeRank(a.name());
+            const int rb = attributeRank(b.name());
+            return ra != rb ? ra < rb : a.name() < b.name();
+        });
+        for (const QDomAttr &attribute : sorted)
+            writer.writeAttribute(attribute.name(), attribute.value());
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(writer, child);
+        writer.writeEndElement();
+        break;
+    }
+    case QDomNode::TextNode:
+        writer.writeCharacters(node.nodeValue());
+        break;
+    case QDomNode::CDATASectionNode:
+        writer.writeCDATA(node.nodeValue());
+        break;
+    case QDomNode::CommentNode:
+        writer.writeComment(node.nodeValue());
+        break;
+    case QDomNode::ProcessingInstructionNode: {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        writer.writeProcessingInstruction(pi.target(), pi.data());
+        break;
+    }
+    case QDomNode::EntityReferenceNode:
+        writer.writeEntityReference(node.nodeName());
+        break;
+    default:
+        break; // document types, entities and notations are never written
+    }
+}
+} // namespace
+
+namespace MDomUtils {
+
+QString toString(const QDomNode &node, int indent)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    if (indent >= 0) {
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(indent);
+    }
+    writeNode(writer, node);
+    if (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    if (indent >= 0 && !text.endsWith(QLatin1Char('\n')))
+        text.append(QLatin1Char('\n'));
+    return text;
+}
+
+QString elementText(const QDomElement &element)
+{
+    return toString(element, -1);
+}
+
+int intAttribute(const QDomElement &element, const QString &name)
+{
+    const QString text = requiredAttribute(element, name);
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        M_THROW(MConfigException, tr("Attribute '%1' has not integer value '%2' in element '%3'")
+                                      .arg(name, text, elementText(element)));
+    return value;
+}
+
+double doubleAttribute(const QDomElement &element, const QString &name)
+{
+    const QString text = requiredAttribute(element, name);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        M_THROW(MConfigException, tr("Attribute '%1' has not double value '%2' in element '%3'")
+                                      .arg(name, text, elementText(element)));
+    return value;
+}
+
+QString stringAttribute(const QDomElement &element, const QString &name)
+{
+    return requiredAttribute(element, name);
+}
+
+void noElement(const QString &name)
+{
+    M_THROW(MConfigException, tr("Element '%1' does not exist").arg(name));
+}
+
+QColor color(const QString &text)
+{
+    const QColor value(text);
+    if (!value.isValid())
+        M_THROW(MConfigException, tr("Color '%1' is invalid").arg(text));
+    return value;
+}
+
+QDateTime dateTime(const QDomElement &element)
+{
+    const int year = intAttribute(element, QStringLiteral("Y"));
+    const int month = intAttribute(element, QStringLiteral("M"));
+    const int day = intAttribute(element, QStringLiteral("D"));
+    const int hour = intAttribute(element, QStringLiteral("h"));
+    const int minute = intAttribute(element, QStringLiteral("m"));
+    const QString s = QStringLiteral("s");
+    const QString ms = QStringLiteral("ms");
+    const int second = element.hasAttribute(s) ? intAttribute(element, s) : 0;
+    const int millisecond = element.hasAttribute(ms) ? intAttribute(element, ms) : 0;
+
+    const QDate date(year, month, day);
+    QTime time(hour, minute, second, 0);
+    if (time.isValid())
+        time = time.addMSecs(millisecond);
+    const QDateTime value(date, time, Qt::UTC);
+    if (!date.isValid() || !time.isValid() || !value.isValid())
+        M_THROW(MConfigException, tr("Element '%1' contains invalid date: '%2'")
+                                      .arg(element.tagName(), elementText(element)));
+    return value;
+}
+
+QDomElement createDateTimeElement(QDomDocument &document, const QString &tag,
+                                  const QDateTime &dateTime)
+{
+    QDomElement element = document.createElement(tag);
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    element.setAttribute(QStringLiteral("Y"), date.year());
+    element.setAttribute(QStringLiteral("M"), date.month());
+    element.setAttribute(QStringLiteral("D"), date.day());
+    element.setAttribute(QStringLiteral("h"), time.hour());
+    element.setAttribute(QStringLiteral("m"), time.minute());
+    if (time.second() != 0)
+        element.setAttribute(QStringLiteral("s"), time.second());
+    if (time.msec() != 0)
+        element.setAttribute(QStringLiteral("ms"), time.msec());
+    return element;
+}
+
+void unsupportedTag(const QString &tag, const QString &fileName)
+{
+    qDebug("Unsupported tag '%s' in file '%s'", qPrintable(tag), qPrintable(fileName));
+}
+
+QDomDocument newDocument()
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version='1.0' encoding='UTF-8'")));
+    return document;
+}
+
+bool setContent(QDomDocument &document, const QByteArray &data, QString *errorText, int *errorLine,
+                int *errorColumn)
+{
+    // QDomDocument parses through QXmlStreamReader: external entities are never
+    // fetched and entity expansion stays within the reader's limit.
+    return document.setContent(data, false, errorText, errorLine, errorColumn);
+}
+
+} // namespace MDomUtils

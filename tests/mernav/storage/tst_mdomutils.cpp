@@ -1,0 +1,254 @@
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+
+#include <QTest>
+
+namespace {
+QDomElement parse(const QString &xml)
+{
+    static QDomDocument document; // keeps the element's document alive
+    document = QDomDocument();
+    if (!document.setContent(xml))
+        qFatal("bad test xml");
+    return document.documentElement();
+}
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const MConfigException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+} // namespace
+
+class TestMDomUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numbers_data();
+    void numbers();
+    void attributeErrors_data();
+    void attributeErrors();
+    void emptyStringAttribute();
+    void dateTimeReading_data();
+    void dateTimeReading();
+    void dateTimeErrors_data();
+    void dateTimeErrors();
+    void dateTimeWriting();
+    void colors();
+    void noElement();
+    void newDocumentDeclaration();
+    void serialisationIsStable();
+    void serialisationRoundTrips();
+};
+
+void TestMDomUtils::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("int") << "12" << 12.0;
+    QTest::newRow("negative") << "-3" << -3.0;
+    QTest::newRow("exponent") << "1.250000000000e+01" << 12.5;
+    QTest::newRow("small") << "-4.5e-07" << -4.5e-07;
+}
+
+void TestMDomUtils::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const QDomElement e = parse(QStringLiteral("<E V='%1'/>").arg(text));
+    QCOMPARE(MDomUtils::doubleAttribute(e, QStringLiteral("V")), value);
+    if (value == double(int(value)))
+        QCOMPARE(MDomUtils::intAttribute(e, QStringLiteral("V")) * 1.0, value);
+}
+
+void TestMDomUtils::attributeErrors_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("asInt");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("int with letters")
+        << "<Ship Size='12a'/>" << true
+        << "Attribute 'Size' has not integer value '12a' in element '<Ship Size=\"12a\"/>'";
+    QTest::newRow("int from a fraction") << "<Ship Size='1.5'/>" << true
+                                         << "Attribute 'Size' has not integer value '1.5' in "
+                                            "element '<Ship Size=\"1.5\"/>'";
+    QTest::newRow("missing int") << "<Ship/>" << true
+                                 << "Attribute 'Size' does not exist in element '<Ship/>'";
+    QTest::newRow("double text") << "<Ship Size='fast'/>" << false
+                                 << "Attribute 'Size' has not double value 'fast' in element "
+                                    "'<Ship Size=\"fast\"/>'";
+    // No file may put a NaN or an infinity into a ship's state.
+    QTest::newRow("nan") << "<Ship Size='nan'/>" << false
+                         << "Attribute 'Size' has not double value 'nan' in element '<Ship "
+                            "Size=\"nan\"/>'";
+    QTest::newRow("inf") << "<Ship Size='-inf'/>" << false
+                         << "Attribute 'Size' has not double value '-inf' in element '<Ship "
+                            "Size=\"-inf\"/>'";
+    QTest::newRow("overflow") << "<Ship Size='1e400'/>" << false
+                              << "Attribute 'Size' has not double value '1e400' in element "
+                                 "'<Ship Size=\"1e400\"/>'";
+    QTest::newRow("missing double with children")
+        << "<Ship><Name>Fuji</Name></Ship>" << false
+        << "Attribute 'Size' does not exist in element '<Ship><Name>Fuji</Name></Ship>'";
+}
+
+void TestMDomUtils::attributeErrors()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, asInt);
+    QFETCH(QString, expected);
+    const QDomElement e = parse(xml);
+    QCOMPARE(errorOf([&] {
+                 if (asInt)
+                     MDomUtils::intAttribute(e, QStringLiteral("Size"));
+                 else
+                     MDomUtils::doubleAttribute(e, QStringLiteral("Size"));
+             }),
+             expected);
+}
+
+void TestMDomUtils::emptyStringAttribute()
+{
+    const QDomElement e = parse(QStringLiteral("<Ship Name=''/>"));
+    QCOMPARE(MDomUtils::stringAttribute(e, QStringLiteral("Name")), QString());
+    QCOMPARE(errorOf([&] { MDomUtils::stringAttribute(e, QStringLiteral("Side")); }),
+             QStringLiteral("Attribute 'Side' does not exist in element '<Ship Name=\"\"/>'"));
+}
+
+void TestMDomUtils::dateTimeReading_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("whole minutes") << "<Date Y='1905' M='5' D='27' h='13' m='45'/>"
+                                   << QDateTime(QDate(1905, 5, 27), QTime(13, 45), Qt::UTC);
+    QTest::newRow("seconds and ms")
+        << "<Date Y='1904' M='8' D='10' h='12' m='0' s='30' ms='250'/>"
+        << QDateTime(QDate(1904, 8, 10), QTime(12, 0, 30, 250), Qt::UTC);
+    QTest::newRow("ms carries into seconds")
+        << "<Date Y='1905' M='5' D='27' h='13' m='45' s='10' ms='1500'/>"
+        << QDateTime(QDate(1905, 5, 27), QTime(13, 45, 11, 500), Qt::UTC);
+    QTest::newRow("ms wraps within the day")
+        << "<Date Y='1905' M='5' D='27' h='23' m='59' s='59' ms='1500'/>"
+        << QDateTime(QDate(1905, 5, 27), QTime(0, 0, 0, 500), Qt::UTC);
+}
+
+void TestMDomUtils::dateTimeReading()
+{
+    QFETCH(QString, xml);
+    QFETCH(QDateTime, expected);
+    const QDateTime value = MDomUtils::dateTime(parse(xml));
+    QCOMPARE(value, expected);
+    QCOMPARE(value.timeSpec(), Qt::UTC);
+}
+
+void TestMDomUtils::dateTimeErrors_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("month 13") << "<Date Y='1905' M='13' D='27' h='13' m='45'/>"
+                              << "Element 'Date' contains invalid date: '<Date Y=\"1905\" "
+                                 "M=\"13\" D=\"27\" h=\"13\" m=\"45\"/>'";
+    QTest::newRow("hour 24") << "<BeginDate Y='1905' M='5' D='27' h='24' m='0'/>"
+                             << "Element 'BeginDate' contains invalid date: '<BeginDate "
+                                "Y=\"1905\" M=\"5\" D=\"27\" h=\"24\" m=\"0\"/>'";
+    QTest::newRow("30 February") << "<Date Y='1905' M='2' D='30' h='1' m='0'/>"
+                                 << "Element 'Date' contains invalid date: '<Date Y=\"1905\" "
+                                    "M=\"2\" D=\"30\" h=\"1\" m=\"0\"/>'";
+    QTest::newRow("missing minute") << "<Date Y='1905' M='5' D='27' h='13'/>"
+                                    << "Attribute 'm' does not exist in element '<Date "
+                                       "Y=\"1905\" M=\"5\" D=\"27\" h=\"13\"/>'";
+    QTest::newRow("bad second") << "<Date Y='1905' M='5' D='27' h='13' m='1' s='x'/>"
+                                << "Attribute 's' has not integer value 'x' in element '<Date "
+                                   "Y=\"1905\" M=\"5\" D=\"27\" h=\"13\" m=\"1\" s=\"x\"/>'";
+}
+
+void TestMDomUtils::dateTimeErrors()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, expected);
+    const QDomElement e = parse(xml);
+    QCOMPARE(errorOf([&] { MDomUtils::dateTime(e); }), expected);
+}
+
+void TestMDomUtils::dateTimeWriting()
+{
+    QDomDocument document;
+    const QDateTime whole(QDate(1905, 5, 27), QTime(13, 45), Qt::UTC);
+    QDomElement e = MDomUtils::createDateTimeElement(document, QStringLiteral("Date"), whole);
+    QCOMPARE(MDomUtils::elementText(e),
+             QStringLiteral("<Date Y=\"1905\" M=\"5\" D=\"27\" h=\"13\" m=\"45\"/>"));
+    QCOMPARE(MDomUtils::dateTime(e), whole);
+
+    const QDateTime fine(QDate(1904, 2, 9), QTime(11, 20, 0, 7), Qt::UTC);
+    e = MDomUtils::createDateTimeElement(document, QStringLiteral("EndDate"), fine);
+    QVERIFY(!e.hasAttribute(QStringLiteral("s")));
+    QCOMPARE(e.attribute(QStringLiteral("ms")), QStringLiteral("7"));
+    QCOMPARE(MDomUtils::dateTime(e), fine);
+}
+
+void TestMDomUtils::colors()
+{
+    QCOMPARE(MDomUtils::color(QStringLiteral("black")), QColor(Qt::black));
+    QCOMPARE(MDomUtils::color(QStringLiteral("#80a0c0")), QColor(0x80, 0xa0, 0xc0));
+    QCOMPARE(errorOf([] { MDomUtils::color(QStringLiteral("sea-ish")); }),
+             QStringLiteral("Color 'sea-ish' is invalid"));
+}
+
+void TestMDomUtils::noElement()
+{
+    QCOMPARE(errorOf([] { MDomUtils::noElement(QStringLiteral("Geometry")); }),
+             QStringLiteral("Element 'Geometry' does not exist"));
+}
+
+void TestMDomUtils::newDocumentDeclaration()
+{
+    QDomDocument document = MDomUtils::newDocument();
+    document.appendChild(document.createElement(QStringLiteral("Map")));
+    QCOMPARE(MDomUtils::toString(document, 2),
+             QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<Map/>\n"));
+}
+
+void TestMDomUtils::serialisationIsStable()
+{
+    // Whatever order attributes were set in, the text is the same; dates read naturally.
+    QDomDocument a;
+    QDomElement ea = a.createElement(QStringLiteral("Date"));
+    for (const char *name : {"m", "Y", "ms", "D", "h", "M", "s", "Zone", "Alpha"})
+        ea.setAttribute(QString::fromLatin1(name), QString::fromLatin1(name));
+    QDomDocument b;
+    QDomElement eb = b.createElement(QStringLiteral("Date"));
+    for (const char *name : {"Alpha", "s", "M", "h", "D", "ms", "Y", "m", "Zone"})
+        eb.setAttribute(QString::fromLatin1(name), QString::fromLatin1(name));
+    const QString expected = QStringLiteral(
+        "<Date Y=\"Y\" M=\"M\" D=\"D\" h=\"h\" m=\"m\" s=\"s\" ms=\"ms\" Alpha=\"Alpha\" "
+        "Zone=\"Zone\"/>");
+    QCOMPARE(MDomUtils::elementText(ea), expected);
+    QCOMPARE(MDomUtils::elementText(eb), expected);
+}
+
+void TestMDomUtils::serialisationRoundTrips()
+{
+    const QString xml = QStringLiteral(
+        "<Root Name=\"a&quot;b&lt;&amp;&#10;&#9;c'\"><!-- note --><Name>Fuji &amp; &lt;x&gt;</Name>"
+        "<Empty/><Data><![CDATA[x < y]]></Data></Root>");
+    QDomDocument document;
+    QVERIFY(document.setContent(xml));
+    const QString once = MDomUtils::toString(document, 2);
+    QDomDocument again;
+    QVERIFY(again.setContent(once));
+    QCOMPARE(MDomUtils::toString(again, 2), once);
+    const QDomElement root = again.documentElement();
+    QCOMPARE(root.attribute(QStringLiteral("Name")), QStringLiteral("a\"b<&\n\tc'"));
+    QCOMPARE(root.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("Fuji & <x>"));
+    QCOMPARE(root.firstChildElement(QStringLiteral("Data")).text(), QStringLiteral("x < y"));
+    QVERIFY(once.contains(QStringLiteral("\n  <Empty/>\n")));
+}
+
+QTEST_GUILESS_MAIN(TestMDomUtils)
+#include "tst_mdomutils.moc"
