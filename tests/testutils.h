@@ -29,6 +29,10 @@ class CapturingEnvironment : public MEnvironment
 {
 public:
     void log(const QString &line) override { lines.append(line); }
+    void setProgress(int value, const QString &label) override
+    {
+        progress.append(QStringLiteral("%1 %2").arg(value).arg(label).trimmed());
+    }
     bool logContains(const QString &part) const
     {
         for (const QString &line : lines)
@@ -37,6 +41,7 @@ public:
         return false;
     }
     QStringList lines;
+    QStringList progress; // "value label" of every progress step
 };
 
 // A temporary program folder as MERNAV_HOME, settings in test mode and a capturing

@@ -1,0 +1,264 @@
+#include "mernav/model/mptastrategy.h"
+
+#include "mernav/model/battle.h"
+#include "mernav/model/mlocaltochart.h"
+#include "mernav/model/mprogram.h"
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/model/munits.h"
+#include "mernav/storage/mcoordinates.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+#include "mernav/storage/mseamap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double chartLatitudeOf(const Battle *battle)
+{
+    return battle ? battle->seaMap()->referenceLatitude() : 0.0;
+}
+
+std::optional<double> optionalDouble(const QDomElement &element, const QString &name)
+{
+    if (!element.hasAttribute(name))
+        return std::nullopt;
+    return MDomUtils::doubleAttribute(element, name);
+}
+
+// The form every number of a Program element takes: 12 digits after the point.
+QString exponent(double value)
+{
+    return QString::number(value, 'e', 12);
+}
+
+} // namespace
+
+MPTAStrategy::MPTAStrategy(MProgram *program) : _program(program) {}
+
+MPTAStrategy::MPTAStrategy(const MPTAStrategy &, MProgram *program) : _program(program) {}
+
+MPTAStrategy::~MPTAStrategy() = default;
+
+MPTAStrategyBiDir::MPTAStrategyBiDir(MProgram *program) : MPTAStrategy(program) {}
+
+MPTAStrategyBiDir::MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program)
+    : MPTAStrategy(other, program), _chartLatitude(other._chartLatitude),
+      _turnAngle(other._turnAngle), _hasTurnRadius(other._hasTurnRadius),
+      _turnRadiusDegrees(other._turnRadiusDegrees), _turnRadius(other._turnRadius),
+      _chartTransform(other._chartTransform), _hasAbsA(other._hasAbsA), _absA(other._absA),
+      _acceleration(other._acceleration), _newSpeed(other._newSpeed),
+      _hasNewSpeed(other._hasNewSpeed), _turnSpeedFactor(other._turnSpeedFactor)
+{}
+
+MPTAStrategyBiDir::~MPTAStrategyBiDir() = default;
+
+MPoint MPTAStrategyBiDir::local(const QDateTime &t) const
+{
+    _program->checkTime(t);
+    MTurnAccelerateInput input;
+    input.t = hoursBetween(_program->t0(), t);
+    input.turnAngle = _turnAngle;
+    input.speed = _program->speed();
+    input.newSpeed = _newSpeed;
+    input.turnRadius = _turnRadius;
+    input.absA = _acceleration;
+    input.turnSpeedFactor = _turnSpeedFactor;
+    return turnAccelerate(input);
+}
+
+MKinematicData MPTAStrategyBiDir::state(const QDateTime &t) const
+{
+    const MPoint p = local(t);
+    // The matrix takes nautical miles: it does the division by the equator's minute.
+    const QPointF chart = _chartTransform.map(QPointF(p.x, p.y));
+    return MKinematicData(chart.x(), chart.y(), _program->course() + p.course, p.speed,
+                          p.trackSpeed, p.acceleration, p.turnRadius);
+}
+
+void MPTAStrategyBiDir::prepare(const MShipMotionData &m)
+{
+    if (!_program->hasX())
+        _program->setX(m.state.x);
+    if (!_program->hasY())
+        _program->setY(m.state.y);
+    if (!_program->hasSpeed())
+        _program->setSpeed(m.state.speed);
+    if (!_program->hasCourse())
+        _program->setCourse(m.state.course);
+    limitSpeeds(m);
+    limitTurnRadius(m);
+    _chartTransform = MLocalToChart::makeMatrix(QPointF(_program->x(), _program->y()),
+                                                _program->course(), _chartLatitude);
+}
+
+void MPTAStrategyBiDir::limitSpeeds(const MShipMotionData &m)
+{
+    if (_hasNewSpeed) {
+        if (std::fabs(m.maxSpeed) < std::fabs(_newSpeed))
+            _newSpeed = std::copysign(std::fabs(m.maxSpeed), _newSpeed);
+    } else {
+        // No order for the speed: the ship keeps the one it has.
+        _newSpeed = _program->speed();
+        _hasNewSpeed = true;
+    }
+    if (std::fabs(_newSpeed) < 0.01)
+        _newSpeed = 0.0;
+    if (!_hasAbsA) {
+        _absA = m.acceleration;
+        _hasAbsA = true;
+    }
+    _acceleration = std::min(m.acceleration, _absA);
+    // A speed change ordered with no rate would never happen.
+    if (_acceleration == 0.0 && _newSpeed != _program->speed())
+        _acceleration = m.acceleration;
+}
+
+void MPTAStrategyBiDir::limitTurnRadius(const MShipMotionData &m)
+{
+    if (_hasTurnRadius) {
+        if (_turnRadius < m.minTurnRadius)
+            _turnRadius = m.minTurnRadius;
+    } else {
+        _turnRadius = m.minTurnRadius;
+        _hasTurnRadius = true;
+    }
+    _turnRadiusDegrees = _turnRadius / (milesPerMinuteOfLongitude(0.0) * 60.0);
+    _turnSpeedFactor = m.turnSpeedFactor;
+}
+
+void MPTAStrategyBiDir::setUp(Battle *battle, std::optional<double> x, std::optional<double> y,
+                              std::optional<double> course, std::optional<double> speed,
+                              std::optional<double> turnAngle, std::optional<double> turnRadius,
+                              std::optional<double> newSpeed, std::optional<double> absA)
+{
+    _program->setBattle(battle);
+    _chartLatitude = chartLatitudeOf(battle);
+    if (x)
+        _program->setX(*x);
+    else
+        _program->clearX();
+    if (y)
+        _program->setY(*y);
+    else
+        _program->clearY();
+    if (course)
+        _program->setCourse(*course);
+    else
+        _program->clearCourse();
+    if (speed)
+        _program->setSpeed(*speed);
+    else
+        _program->clearSpeed();
+    _turnAngle = turnAngle.value_or(0.0);
+    if (turnRadius)
+        _turnRadius = *turnRadius;
+    _hasTurnRadius = turnRadius.has_value();
+    if (newSpeed)
+        _newSpeed = *newSpeed;
+    _hasNewSpeed = newSpeed.has_value();
+    if (absA)
+        _absA = *absA;
+    _hasAbsA = absA.has_value();
+}
+
+void MPTAStrategyBiDir::read(const QDomElement &element, Battle *battle)
+{
+    _chartLatitude = chartLatitudeOf(battle);
+
+    if (element.hasAttribute(QStringLiteral("X")))
+        _program->setX(
+            parseCoordinate(element.attribute(QStringLiteral("X")), MCoordinateKind::Longitude));
+    else
+        _program->clearX();
+    if (element.hasAttribute(QStringLiteral("Y")))
+        _program->setY(
+            parseCoordinate(element.attribute(QStringLiteral("Y")), MCoordinateKind::Latitude));
+    else
+        _program->clearY();
+    if (const auto course = optionalDouble(element, QStringLiteral("Course")))
+        _program->setCourse(degreesToRadians(*course));
+    else
+        _program->clearCourse();
+    if (const auto speed = optionalDouble(element, QStringLiteral("Speed")))
+        _program->setSpeed(*speed);
+    else
+        _program->clearSpeed();
+
+    _turnAngle =
+        degreesToRadians(optionalDouble(element, QStringLiteral("TurnAngle")).value_or(0.0));
+    const auto turnRadius = optionalDouble(element, QStringLiteral("TurnRadius"));
+    if (turnRadius)
+        _turnRadius = *turnRadius;
+    _hasTurnRadius = turnRadius.has_value();
+    const auto newSpeed = optionalDouble(element, QStringLiteral("NewSpeed"));
+    if (newSpeed)
+        _newSpeed = *newSpeed;
+    _hasNewSpeed = newSpeed.has_value();
+    // An absent rate leaves whatever the program already had.
+    if (const auto absA = optionalDouble(element, QStringLiteral("AbsA"))) {
+        _absA = *absA;
+        _hasAbsA = true;
+    }
+}
+
+std::unique_ptr<MPTAStrategy> MPTAStrategyBiDir::clone(MProgram *program) const
+{
+    return std::unique_ptr<MPTAStrategy>(new MPTAStrategyBiDir(*this, program));
+}
+
+QDomElement MPTAStrategyBiDir::write(QDomDocument &document) const
+{
+    QDomElement element = document.createElement(QStringLiteral("Program"));
+    // The group programs share this writer; each is written under its own name.
+    element.setAttribute(QStringLiteral("Type"), _program->typeName());
+    element.setAttribute(QStringLiteral("TurnAngle"), exponent(radiansToDegrees(_turnAngle)));
+    // A started program knows all four values. One still waiting in the record may
+    // lack some; writing the placeholders would read back as other orders (a NewSpeed
+    // of 0 stops a ship that was told to keep its speed), so only what was given is
+    // written, with the initial values it was given.
+    const bool started = _program->isStarted();
+    if (started || _hasNewSpeed)
+        element.setAttribute(QStringLiteral("NewSpeed"), exponent(_newSpeed));
+    if (started || _hasAbsA)
+        element.setAttribute(QStringLiteral("AbsA"), exponent(_absA));
+    if (started || _hasTurnRadius)
+        element.setAttribute(QStringLiteral("TurnRadius"), exponent(_turnRadius));
+    if (!started) {
+        if (_program->hasX())
+            element.setAttribute(
+                QStringLiteral("X"),
+                formatCoordinate(_program->x(), MCoordinateKind::Longitude, false));
+        if (_program->hasY())
+            element.setAttribute(QStringLiteral("Y"),
+                                 formatCoordinate(_program->y(), MCoordinateKind::Latitude, false));
+        if (_program->hasCourse())
+            element.setAttribute(QStringLiteral("Course"),
+                                 QString::number(radiansToDegrees(_program->course())));
+        if (_program->hasSpeed())
+            element.setAttribute(QStringLiteral("Speed"), QString::number(_program->speed()));
+    }
+    return element;
+}
+
+MProgramInfo MPTAStrategyBiDir::info() const
+{
+    if (!_hasTurnRadius || !_hasNewSpeed || !_hasAbsA)
+        M_THROW(MInternalException, tr("Call to info() in not initialized program"));
+    MProgramInfo result;
+    result.turnRadius = std::fabs(_turnRadius);
+    result.acceleration = std::fabs(_acceleration);
+    result.newSpeed = _newSpeed;
+    result.turnAngle = _turnAngle;
+    return result;
+}
+
+std::unique_ptr<MProgram> MPTAStrategyBiDir::restOfProgram(const QDateTime &t) const
+{
+    const MProgramInfo done = info();
+    // Not reduced to a circle: a turn of 400 degrees still has 40 to go after 360.
+    const double remaining = done.turnAngle - local(t).course;
+    return MProgramFactory::create(_program->typeName(), _program->battle(), remaining,
+                                   done.newSpeed, done.acceleration, done.turnRadius);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "mernav/model/mkinematicdata.h"
+#include "navkin/navkin.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+
+class Battle;
+class MProgram;
+
+// What line ordering, move control and the automatic control need to know of a
+// manoeuvre in progress: radius (nm), effective rate of speed change (kn/h, both
+// as magnitudes), speed to reach (kn) and heading change (radians).
+struct MProgramInfo
+{
+    double turnRadius = 0.0;
+    double acceleration = 0.0;
+    double newSpeed = 0.0;
+    double turnAngle = 0.0;
+};
+
+// The parameters of a turn-and-accelerate manoeuvre and the computation on them.
+// It belongs to one program (not owned) whose initial values and start time it uses.
+class MPTAStrategy
+{
+public:
+    explicit MPTAStrategy(MProgram *program);
+    virtual ~MPTAStrategy();
+
+    MPTAStrategy(const MPTAStrategy &) = delete;
+    MPTAStrategy &operator=(const MPTAStrategy &) = delete;
+
+    virtual MKinematicData state(const QDateTime &t) const = 0;
+    virtual void prepare(const MShipMotionData &m) = 0;
+    virtual void setUp(Battle *battle, std::optional<double> x, std::optional<double> y,
+                       std::optional<double> course, std::optional<double> speed,
+                       std::optional<double> turnAngle, std::optional<double> turnRadius,
+                       std::optional<double> newSpeed, std::optional<double> absA) = 0;
+    virtual void read(const QDomElement &element, Battle *battle) = 0;
+    // A copy of every field, bound to `program`.
+    virtual std::unique_ptr<MPTAStrategy> clone(MProgram *program) const = 0;
+    virtual QDomElement write(QDomDocument &document) const = 0;
+    virtual MProgramInfo info() const = 0;
+    virtual std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const = 0;
+
+    MProgram *program() const { return _program; }
+
+protected:
+    // For clone: the fields of `other`, bound to `program`.
+    MPTAStrategy(const MPTAStrategy &other, MProgram *program);
+
+    MProgram *_program = nullptr;
+};
+
+// Handles going astern as well as ahead: a new speed of the other sign is a stop
+// followed by a start the other way.
+class MPTAStrategyBiDir : public MPTAStrategy
+{
+    Q_DECLARE_TR_FUNCTIONS(MPTAStrategyBiDir)
+
+public:
+    explicit MPTAStrategyBiDir(MProgram *program);
+    ~MPTAStrategyBiDir() override;
+
+    MKinematicData state(const QDateTime &t) const override;
+    void prepare(const MShipMotionData &m) override;
+    void setUp(Battle *battle, std::optional<double> x, std::optional<double> y,
+               std::optional<double> course, std::optional<double> speed,
+               std::optional<double> turnAngle, std::optional<double> turnRadius,
+               std::optional<double> newSpeed, std::optional<double> absA) override;
+    void read(const QDomElement &element, Battle *battle) override;
+    std::unique_ptr<MPTAStrategy> clone(MProgram *program) const override;
+    QDomElement write(QDomDocument &document) const override;
+    // Throws MInternalException until a turn radius, a new speed and a rate are known.
+    MProgramInfo info() const override;
+    std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const override;
+
+    virtual void limitTurnRadius(const MShipMotionData &m);
+    virtual void limitSpeeds(const MShipMotionData &m);
+
+    double chartLatitude() const { return _chartLatitude; }
+    double turnAngle() const { return _turnAngle; }
+    bool hasTurnRadius() const { return _hasTurnRadius; }
+    double turnRadius() const { return _turnRadius; }
+    double turnRadiusDegrees() const { return _turnRadiusDegrees; }
+    const QTransform &chartTransform() const { return _chartTransform; }
+    bool hasAbsA() const { return _hasAbsA; }
+    double absA() const { return _absA; }
+    double acceleration() const { return _acceleration; }
+    bool hasNewSpeed() const { return _hasNewSpeed; }
+    double newSpeed() const { return _newSpeed; }
+    double turnSpeedFactor() const { return _turnSpeedFactor; }
+
+private:
+    MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program);
+
+    // The manoeuvre at t in its own frame (nm, heading change in radians).
+    MPoint local(const QDateTime &t) const;
+
+    double _chartLatitude = 0.0;
+    double _turnAngle = 0.0;
+    bool _hasTurnRadius = false;
+    double _turnRadiusDegrees = 0.0;
+    double _turnRadius = 0.0;
+    QTransform _chartTransform;
+    bool _hasAbsA = false;
+    double _absA = 1.0;
+    double _acceleration = 0.0;
+    double _newSpeed = 0.0;
+    bool _hasNewSpeed = false;
+    double _turnSpeedFactor = 1.0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "mernav/model/battleobject.h"
+
+// One ship: class data from a ships file, a side, and the program it executes.
+class MShip : public BattleObject
+{
+    Q_DECLARE_TR_FUNCTIONS(MShip)
+
+public:
+    MShip();
+    ~MShip() override;
+
+    // The program's state at t; the zero state without a program.
+    MKinematicData state(const QDateTime &t) const override;
+    MShipMotionData motionData(const QDateTime &t) const override;
+    // Throws MProgramTimeException when the current program starts later than t.
+    void setProgram(std::unique_ptr<MProgram> &&program, const QDateTime &t) override;
+    // Reads a "Ship" element of a ships file.
+    void fromDom(const QDomElement &element) override;
+    BattleObjects collect(Collect kind) const override;
+    QString iconName() const override;
+    QDomElement toDom(QDomDocument &document, bool shallow) const override;
+    // The "State" element of the battle record: program, T0 and side.
+    QDomElement stateToDom(QDomDocument &document) const override;
+    void stateFromDom(const QDomElement &element) override;
+
+private:
+    void install(std::unique_ptr<MProgram> &&program, const MShipMotionData &m, const QDateTime &t);
+};

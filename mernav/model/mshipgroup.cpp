@@ -1,0 +1,215 @@
+#include "mernav/model/mshipgroup.h"
+
+#include "mernav/model/mprogramturnsimultaneous.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mshipgroupstate.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+
+#include <algorithm>
+
+MShipGroup::MShipGroup(const QString &name)
+{
+    _name = name;
+    _groupState = std::make_unique<MShipGroupStateG>(this);
+}
+
+MShipGroup::~MShipGroup()
+{
+    const BattleObjects members = std::move(_children);
+    for (BattleObject *member : members)
+        delete member;
+}
+
+void MShipGroup::setGroupState(std::unique_ptr<MShipGroupState> state)
+{
+    _groupState = std::move(state);
+}
+
+void MShipGroup::setSide(int side)
+{
+    for (BattleObject *child : _children)
+        child->setSide(side);
+    BattleObject::setSide(side);
+}
+
+MKinematicData MShipGroup::state(const QDateTime &t) const
+{
+    return _groupState->state(t);
+}
+
+MShipMotionData MShipGroup::motionData(const QDateTime &t) const
+{
+    return _groupState->motionData(t);
+}
+
+void MShipGroup::setProgram(std::unique_ptr<MProgram> &&program, const QDateTime &t)
+{
+    if (dynamic_cast<const MProgramTurnSimultaneous *>(program.get()) &&
+        _groupState->isInSuccession())
+        _groupState = std::make_unique<MShipGroupStateG>(this);
+    // The members get copies of the order as given: they start it where they are.
+    _groupState->distribute(*program, t);
+    // Started for the group's own sake (t0, limits), after the copies were made.
+    program->start(motionData(t), t);
+    _program = std::move(program);
+}
+
+void MShipGroup::fromDom(const QDomElement &element)
+{
+    const QString groupTag = QStringLiteral("Ships");
+    const QString shipTag = QStringLiteral("Ship");
+    const QString nameAttribute = QStringLiteral("Name");
+    if (element.tagName() != groupTag)
+        M_THROW(MConfigException,
+                QCoreApplication::translate("MXmlConfig", "Element is not '%1' but '%2'")
+                    .arg(groupTag, element.tagName()));
+    if (_name.isEmpty())
+        _name = MDomUtils::stringAttribute(element, nameAttribute);
+    else if (element.hasAttribute(nameAttribute))
+        _name = element.attribute(nameAttribute);
+
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        std::unique_ptr<BattleObject> member;
+        if (tag == shipTag)
+            member = std::make_unique<MShip>();
+        else if (tag == groupTag)
+            member = std::make_unique<MShipGroup>();
+        if (!member) {
+            qWarning("Unsupported tag '%s' in '%s'", qPrintable(tag),
+                     qPrintable(element.tagName()));
+            continue;
+        }
+        member->fromDom(child);
+        insertChild(member.release());
+    }
+    updateLeaders();
+}
+
+BattleObjects MShipGroup::collect(Collect kind) const
+{
+    if (kind == Children)
+        return _children;
+    BattleObjects result;
+    if (kind == All)
+        result.insert(const_cast<MShipGroup *>(this));
+    for (BattleObject *child : _children) {
+        const BattleObjects below = child->collect(kind);
+        result.insert(below.begin(), below.end());
+    }
+    return result;
+}
+
+QString MShipGroup::iconName() const
+{
+    return _leader ? _leader->iconName() : QString();
+}
+
+QImage MShipGroup::icon() const
+{
+    return _leader ? _leader->icon() : QImage();
+}
+
+void MShipGroup::setLeader(BattleObject *leader)
+{
+    BattleObject::setLeader(leader);
+    _turnRadius = leader ? leader->turnRadius(QDateTime()) : 0.0;
+    _maxSpeed = leader ? leader->maxSpeed(QDateTime()) : 0.0;
+    _acceleration = leader ? leader->acceleration(QDateTime()) : 0.0;
+    _width = leader ? leader->width() : 0.0;
+    _length = leader ? leader->length() : 0.0;
+    _vesselType = leader ? leader->vesselType() : NoVesselType;
+    _size = leader ? leader->size() : 0;
+}
+
+void MShipGroup::insertChild(BattleObject *object)
+{
+    if (BattleObject *previous = object->parent())
+        previous->removeChild(object);
+    _children.insert(object);
+    object->setParent(this);
+    if (_side != -1)
+        object->setSide(_side);
+    updateLeaders();
+}
+
+void MShipGroup::removeChild(BattleObject *object)
+{
+    if (_children.erase(object) == 0)
+        return;
+    object->setParent(nullptr);
+    // The leader may sit below the removed member, not only be it.
+    updateLeaders();
+}
+
+void MShipGroup::updateLeaders()
+{
+    for (BattleObject *group = this; group; group = group->parent()) {
+        auto *g = static_cast<MShipGroup *>(group);
+        g->setLeader(g->_groupState->leader());
+    }
+}
+
+bool MShipGroup::isGroup() const
+{
+    return true;
+}
+
+BattleObject *MShipGroup::find(const QString &name)
+{
+    if (_name == name)
+        return this;
+    for (BattleObject *child : _children)
+        if (BattleObject *found = child->find(name))
+            return found;
+    return nullptr;
+}
+
+QDomElement MShipGroup::toDom(QDomDocument &document, bool shallow) const
+{
+    QDomElement element = document.createElement(QStringLiteral("Ships"));
+    element.setAttribute(QStringLiteral("Name"), _name);
+    if (!shallow)
+        for (BattleObject *child : _children)
+            element.appendChild(child->toDom(document, false));
+    return element;
+}
+
+void MShipGroup::setInSuccession(bool inSuccession)
+{
+    BattleObject::setInSuccession(inSuccession);
+    if (!inSuccession && _groupState->isInSuccession())
+        _groupState = std::make_unique<MShipGroupStateG>(this);
+}
+
+double MShipGroup::maxSpeed(const QDateTime &t) const
+{
+    if (_children.empty())
+        return 0.0;
+    double value = (*_children.begin())->maxSpeed(t);
+    for (BattleObject *child : _children)
+        value = std::min(value, child->maxSpeed(t));
+    return value;
+}
+
+double MShipGroup::turnRadius(const QDateTime &t) const
+{
+    if (_children.empty())
+        return 0.0;
+    double value = (*_children.begin())->turnRadius(t);
+    for (BattleObject *child : _children)
+        value = std::max(value, child->turnRadius(t));
+    return value;
+}
+
+double MShipGroup::acceleration(const QDateTime &t) const
+{
+    if (_children.empty())
+        return 0.0;
+    double value = (*_children.begin())->acceleration(t);
+    for (BattleObject *child : _children)
+        value = std::min(value, child->acceleration(t));
+    return value;
+}

@@ -1,0 +1,65 @@
+#include "mernav/model/mshipgroupstate.h"
+
+#include "mernav/model/battle.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mshipgroup.h"
+#include "mernav/model/munits.h"
+#include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
+#include "mernav/storage/mseamap.h"
+
+MShipGroupState::~MShipGroupState() = default;
+
+BattleObject *MShipGroupState::leader() const
+{
+    const BattleObjects ships = _group->collect(BattleObject::Ships);
+    if (ships.empty())
+        return nullptr;
+    BattleObject *first = *ships.begin();
+    if (!dynamic_cast<MShip *>(first))
+        M_THROW(MInternalException, tr("Leaf object '%1' is not a ship").arg(first->name()));
+    return first;
+}
+
+MColumn MShipGroupState::column(const QDateTime &t) const
+{
+    const Battle *battle = MEnvironment::current().battle();
+    const double latitude =
+        battle && battle->seaMap() ? battle->seaMap()->referenceLatitude() : 0.0;
+    return orderColumn(_group->children(), t, milesPerMinuteOfLongitude(latitude));
+}
+
+MShipMotionData MShipGroupState::emptyMotionData()
+{
+    MShipMotionData m;
+    m.turnSpeedFactor = 1.0;
+    return m;
+}
+
+MShipGroupStateG::MShipGroupStateG(MShipGroup *group) : MShipGroupState(group)
+{
+    group->setFlags(0, 1);
+    for (BattleObject *child : group->children())
+        child->setInSuccession(false);
+}
+
+void MShipGroupStateG::distribute(const MProgram &program, const QDateTime &t)
+{
+    for (BattleObject *child : _group->children()) {
+        std::unique_ptr<MProgram> copy = program.clone();
+        copy->setFlags(copy->flags() | MProgram::FromGroup);
+        child->setProgram(std::move(copy), t);
+    }
+}
+
+MKinematicData MShipGroupStateG::state(const QDateTime &t) const
+{
+    const MColumn c = column(t);
+    return c.empty() ? MKinematicData() : c.front().member->state(t);
+}
+
+MShipMotionData MShipGroupStateG::motionData(const QDateTime &t) const
+{
+    const MColumn c = column(t);
+    return c.empty() ? emptyMotionData() : c.front().member->motionData(t);
+}

@@ -1,0 +1,394 @@
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/model/mprogramturnaccelerate.h"
+#include "mernav/model/mprogramturninsuccession.h"
+#include "mernav/model/mprogramturnsimultaneous.h"
+#include "mernav/model/munits.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+
+#include "battlefixture.h"
+#include "testutils.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+const QRectF chartRect(120.0, 40.0, 5.0, 4.0);
+const double m0 = milesPerMinuteOfLongitude(0.0);
+
+QDateTime at(int h, int m, int s)
+{
+    return QDateTime(QDate(1904, 8, 10), QTime(h, m, s), Qt::UTC);
+}
+
+MShipMotionData ship(double x, double y, double courseDegrees, double speed)
+{
+    MShipMotionData m;
+    m.state = MKinematicData(x, y, degreesToRadians(courseDegrees), speed, speed, 0.0, 0.0);
+    m.minTurnRadius = 0.3;
+    m.maxSpeed = 18.0;
+    m.acceleration = 60.0;
+    m.turnSpeedFactor = 0.75;
+    return m;
+}
+
+QDomElement parse(QDomDocument &document, const QString &xml)
+{
+    QString error;
+    int line = 0, column = 0;
+    if (!MDomUtils::setContent(document, xml.toUtf8(), &error, &line, &column))
+        qFatal("bad test XML: %s", qPrintable(error));
+    return document.documentElement();
+}
+
+const std::type_info &classOf(const QString &typeName)
+{
+    if (typeName == QLatin1String("turn_in_succession"))
+        return typeid(MProgramTurnInSuccession);
+    if (typeName == QLatin1String("turn_simultaneous"))
+        return typeid(MProgramTurnSimultaneous);
+    return typeid(MProgramTurnAccelerate);
+}
+
+} // namespace
+
+class TestMProgramFactory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typeNames_data();
+    void typeNames();
+    void rejected_data();
+    void rejected();
+    void onlyTypeKeepsCourseAndSpeed();
+    void readsInitialValues();
+    void toDomWritesGivenValues_data();
+    void toDomWritesGivenValues();
+    void createThirtyDegrees();
+    void createAt_data();
+    void createAt();
+    void groupTypesKeepTheirClass_data();
+    void groupTypesKeepTheirClass();
+    void unstartedProgramsKeepTheirMeaningInXml();
+
+private:
+    std::unique_ptr<testutils::IsolatedEnvironment> environment;
+    std::unique_ptr<Battle> battle;
+};
+
+void TestMProgramFactory::init()
+{
+    environment = std::make_unique<testutils::IsolatedEnvironment>();
+    battle = testutils::makeBattle(chartRect, at(12, 0, 0));
+}
+
+void TestMProgramFactory::cleanup()
+{
+    battle.reset();
+    environment.reset();
+}
+
+void TestMProgramFactory::typeNames_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("single ship") << "turn_accelerate"
+                                 << "turn_accelerate";
+    QTest::newRow("capital initials") << "Turn_Accelerate"
+                                      << "turn_accelerate";
+    QTest::newRow("in succession, upper case") << "TURN_IN_SUCCESSION"
+                                               << "turn_in_succession";
+    QTest::newRow("simultaneous") << "Turn_Simultaneous"
+                                  << "turn_simultaneous";
+}
+
+void TestMProgramFactory::typeNames()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, expected);
+    QDomDocument document;
+    const QDomElement element =
+        parse(document, QStringLiteral("<Program Type=\"%1\" TurnAngle=\"45\"/>").arg(type));
+    const std::unique_ptr<MProgram> program = MProgramFactory::fromDom(element, battle.get());
+    QCOMPARE(program->typeName(), expected);
+    QVERIFY(typeid(*program) == classOf(expected));
+    QCOMPARE(program->battle(), battle.get());
+    QVERIFY(!program->isStarted());
+    const auto *strategy = dynamic_cast<const MPTAStrategyBiDir *>(
+        dynamic_cast<MProgramTurnAccelerate &>(*program).strategy());
+    QVERIFY(strategy);
+    QCOMPARE(strategy->turnAngle(), degreesToRadians(45.0));
+    QVERIFY(!strategy->hasNewSpeed() && !strategy->hasTurnRadius() && !strategy->hasAbsA());
+}
+
+void TestMProgramFactory::rejected_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lower-case tag") << "<program Type=\"turn_accelerate\"/>"
+                                    << "Element is not 'Program' but 'program'";
+    QTest::newRow("other tag") << "<State Type=\"turn_accelerate\"/>"
+                               << "Element is not 'Program' but 'State'";
+    QTest::newRow("unknown type") << "<Program Type=\"turn\"/>"
+                                  << "Invalid Type: 'turn'";
+    QTest::newRow("empty type") << "<Program Type=\"\"/>"
+                                << "Invalid Type: ''";
+    QTest::newRow("no type") << "<Program TurnAngle=\"1\"/>"
+                             << "Attribute 'Type' does not exist in element "
+                                "'<Program TurnAngle=\"1\"/>'";
+    QTest::newRow("bad number") << "<Program Type=\"turn_accelerate\" NewSpeed=\"fast\"/>"
+                                << "Attribute 'NewSpeed' has not double value 'fast' in element "
+                                   "'<Program NewSpeed=\"fast\" Type=\"turn_accelerate\"/>'";
+    QTest::newRow("not a number") << "<Program Type=\"turn_accelerate\" TurnRadius=\"nan\"/>"
+                                  << "Attribute 'TurnRadius' has not double value 'nan' in element "
+                                     "'<Program TurnRadius=\"nan\" Type=\"turn_accelerate\"/>'";
+    QTest::newRow("X is a longitude") << "<Program Type=\"turn_accelerate\" X=\"N 10D\"/>"
+                                      << "Unknown hemisphere 'N'. 'E' or 'W' expected in 'N 10D'";
+    QTest::newRow("Y is a latitude") << "<Program Type=\"turn_accelerate\" Y=\"E 10D\"/>"
+                                     << "Unknown hemisphere 'E'. 'N' or 'S' expected in 'E 10D'";
+}
+
+void TestMProgramFactory::rejected()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, message);
+    QDomDocument document;
+    const QDomElement element = parse(document, xml);
+    try {
+        MProgramFactory::fromDom(element, battle.get());
+        QFAIL("no error");
+    } catch (const MConfigException &e) {
+        QCOMPARE(e.text(), message);
+    }
+}
+
+// The only required attribute is the type; the ship then goes straight on.
+void TestMProgramFactory::onlyTypeKeepsCourseAndSpeed()
+{
+    QDomDocument document;
+    const std::unique_ptr<MProgram> program = MProgramFactory::fromDom(
+        parse(document, QStringLiteral("<Program Type=\"turn_accelerate\"/>")), battle.get());
+    QVERIFY(!program->hasX() && !program->hasY() && !program->hasCourse() && !program->hasSpeed());
+    program->start(ship(121.0, 41.0, 90.0, 10.0), at(12, 0, 0));
+
+    const MKinematicData s = program->state(at(13, 0, 0));
+    QFUZZY(s.x, 121.0 + 10.0 / (m0 * 60.0) / milesPerMinuteOfLongitude(40.0), 1e-13);
+    QFUZZY(s.y, 41.0, 1e-13);
+    QFUZZY(s.course, degreesToRadians(90.0), 1e-13);
+    QCOMPARE(s.speed, 10.0);
+    QCOMPARE(s.turnRadius, 0.0);
+}
+
+// The initial values a ship's State element carries take precedence over the ship.
+void TestMProgramFactory::readsInitialValues()
+{
+    QDomDocument document;
+    const std::unique_ptr<MProgram> program = MProgramFactory::fromDom(
+        parse(document, QStringLiteral("<Program Type=\"turn_accelerate\" X=\"E 120D 30M 0S\" "
+                                       "Y=\"N 41D 15M\" Course=\"45\" Speed=\"8\"/>")),
+        battle.get());
+    QVERIFY(program->hasX() && program->hasY() && program->hasCourse() && program->hasSpeed());
+    QFUZZY(program->x(), 120.5, 1e-12);
+    QFUZZY(program->y(), 41.25, 1e-12);
+    QCOMPARE(program->course(), 45.0 * PI_APPROX * 0.005555555555555556);
+    QCOMPARE(program->speed(), 8.0);
+
+    program->start(ship(124.0, 43.0, 270.0, 15.0), at(12, 0, 0));
+    const MKinematicData s = program->state(at(12, 0, 0));
+    QFUZZY(s.x, 120.5, 1e-12);
+    QFUZZY(s.y, 41.25, 1e-12);
+    QFUZZY(s.course, degreesToRadians(45.0), 1e-13);
+    QCOMPARE(s.speed, 8.0);
+    // No turn and no new speed: 8 kn north-east for half an hour (the rotation uses
+    // the approximate pi, hence the looser tolerance).
+    QFUZZY(program->state(at(12, 30, 0)).y,
+           41.25 + 4.0 * std::cos(degreesToRadians(45.0)) / (m0 * 60.0), 1e-10);
+}
+
+void TestMProgramFactory::toDomWritesGivenValues_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("turnAngle"); // radians, NaN: not given
+    QTest::addColumn<double>("newSpeed");
+    QTest::addColumn<double>("absA");
+    QTest::addColumn<double>("turnRadius");
+    QTest::addColumn<QStringList>("attributes"); // name=value, Type first
+    const double none = std::nan("");
+    QTest::newRow("type only") << "turn_accelerate" << none << none << none << none
+                               << QStringList{"Type=turn_accelerate"};
+    QTest::newRow("all four") << "turn_simultaneous" << -degreesToRadians(90.0) << 8.0 << 30.0
+                              << 0.25
+                              << QStringList{
+                                     "Type=turn_simultaneous", "TurnAngle=-9.000000000000e+01",
+                                     "NewSpeed=8.000000000000e+00", "AbsA=3.000000000000e+01",
+                                     "TurnRadius=2.500000000000e-01"};
+    QTest::newRow("speed only") << "turn_in_succession" << none << 0.0 << none << none
+                                << QStringList{"Type=turn_in_succession",
+                                               "NewSpeed=0.000000000000e+00"};
+}
+
+void TestMProgramFactory::toDomWritesGivenValues()
+{
+    QFETCH(QString, type);
+    QFETCH(double, turnAngle);
+    QFETCH(double, newSpeed);
+    QFETCH(double, absA);
+    QFETCH(double, turnRadius);
+    QFETCH(QStringList, attributes);
+    const auto given = [](double v) { return std::isnan(v) ? std::nullopt : std::optional(v); };
+
+    QDomDocument document;
+    const QDomElement element = MProgramFactory::toDom(
+        document, type, given(turnAngle), given(newSpeed), given(absA), given(turnRadius));
+    QCOMPARE(element.tagName(), QStringLiteral("Program"));
+    QCOMPARE(element.attributes().count(), attributes.size());
+    for (const QString &pair : attributes) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(element.attribute(name, QStringLiteral("<absent>")),
+                 pair.section(QLatin1Char('='), 1));
+    }
+}
+
+void TestMProgramFactory::createThirtyDegrees()
+{
+    const double angle = 0.5235987755833333;
+    QDomDocument document;
+    QCOMPARE(MProgramFactory::toDom(document, QStringLiteral("turn_accelerate"), angle)
+                 .attribute(QStringLiteral("TurnAngle")),
+             QStringLiteral("3.000000000000e+01"));
+
+    const std::unique_ptr<MProgram> program = MProgramFactory::create(
+        QStringLiteral("turn_accelerate"), battle.get(), angle, 8.0, 30.0, 0.4);
+    QVERIFY(!program->isStarted());
+    QCOMPARE(program->battle(), battle.get());
+    const MProgramInfo info = dynamic_cast<MProgramTurnAccelerate &>(*program).info();
+    QVERIFY2(std::fabs(info.turnAngle - angle) <= 5e-13 * angle,
+             qPrintable(QString::number(info.turnAngle, 'g', 17)));
+    QCOMPARE(info.newSpeed, 8.0);
+    QCOMPARE(info.turnRadius, 0.4);
+}
+
+void TestMProgramFactory::createAt_data()
+{
+    QTest::addColumn<bool>("withCourseAndSpeed");
+    QTest::addColumn<double>("expectedCourse"); // degrees
+    QTest::addColumn<double>("expectedSpeed");
+    // The ship steams at 9 kn on course 30.
+    QTest::newRow("position only") << false << 30.0 << 9.0;
+    QTest::newRow("position, course and speed") << true << 200.0 << 6.0;
+}
+
+void TestMProgramFactory::createAt()
+{
+    QFETCH(bool, withCourseAndSpeed);
+    QFETCH(double, expectedCourse);
+    QFETCH(double, expectedSpeed);
+
+    const std::unique_ptr<MProgramTurnAccelerate> program =
+        withCourseAndSpeed
+            ? MProgramFactory::createAtWith(121.5, 41.5, degreesToRadians(200.0), 6.0, battle.get())
+            : MProgramFactory::createAt(121.5, 41.5, battle.get());
+    QCOMPARE(program->typeName(), QStringLiteral("turn_accelerate"));
+    QCOMPARE(program->battle(), battle.get());
+    QVERIFY(!program->isStarted());
+    program->start(ship(121.0, 41.0, 30.0, 9.0), at(12, 0, 0));
+
+    const MKinematicData s0 = program->state(at(12, 0, 0));
+    QCOMPARE(s0.x, 121.5);
+    QCOMPARE(s0.y, 41.5);
+    QFUZZY(s0.course, degreesToRadians(expectedCourse), 1e-13);
+    QCOMPARE(s0.speed, expectedSpeed);
+
+    // Straight on: after half an hour, half the speed in miles along the course.
+    const MKinematicData s = program->state(at(12, 30, 0));
+    const double c = degreesToRadians(expectedCourse);
+    QFUZZY((s.y - 41.5) * m0 * 60.0, expectedSpeed * 0.5 * std::cos(c), 1e-9);
+    QFUZZY((s.x - 121.5) * m0 * 60.0 * milesPerMinuteOfLongitude(40.0),
+           expectedSpeed * 0.5 * std::sin(c), 1e-9);
+    QFUZZY(s.course, c, 1e-13);
+    QCOMPARE(s.speed, expectedSpeed);
+}
+
+void TestMProgramFactory::groupTypesKeepTheirClass_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("single ship") << "turn_accelerate";
+    QTest::newRow("in succession") << "turn_in_succession";
+    QTest::newRow("simultaneous") << "turn_simultaneous";
+}
+
+void TestMProgramFactory::groupTypesKeepTheirClass()
+{
+    QFETCH(QString, type);
+    const std::type_info &expected = classOf(type);
+    const double angle = degreesToRadians(90.0);
+
+    std::unique_ptr<MProgram> made;
+    if (type == QLatin1String("turn_in_succession"))
+        made = MProgramFactory::createTurnInSuccession(battle.get(), angle, 12.0, 30.0, 0.5);
+    else if (type == QLatin1String("turn_simultaneous"))
+        made = MProgramFactory::createTurnSimultaneous(battle.get(), angle, 12.0, 30.0, 0.5);
+    else
+        made = MProgramFactory::createTurnAccelerate(battle.get(), angle, 12.0, 30.0, 0.5);
+    QVERIFY(typeid(*made) == expected);
+    QVERIFY(typeid(*MProgramFactory::create(type, battle.get(), angle)) == expected);
+
+    made->setFlags(MProgram::FromGroup);
+    made->start(ship(121.0, 41.0, 0.0, 10.0), at(12, 0, 0));
+
+    const std::unique_ptr<MProgram> copy = made->clone();
+    QVERIFY(typeid(*copy) == expected);
+    QCOMPARE(copy->flags(), int(MProgram::FromGroup));
+    QCOMPARE(copy->state(at(12, 1, 0)), made->state(at(12, 1, 0)));
+
+    const std::unique_ptr<MProgram> rest = made->restOfProgram(at(12, 0, 30));
+    QVERIFY(typeid(*rest) == expected);
+    QCOMPARE(rest->typeName(), type);
+    const double left = dynamic_cast<MProgramTurnAccelerate &>(*rest).info().turnAngle;
+    QVERIFY2(left > 0.0 && left < angle, qPrintable(QString::number(left)));
+
+    QDomDocument document;
+    const QDomElement element = made->toDom(document);
+    QCOMPARE(element.attribute(QStringLiteral("Type")), type);
+    QVERIFY(typeid(*MProgramFactory::fromDom(element, battle.get())) == expected);
+}
+
+void TestMProgramFactory::unstartedProgramsKeepTheirMeaningInXml()
+{
+    // A pending order written and read back must be the same order once started.
+    QDomDocument document;
+    const auto keep = MProgramFactory::createTurnAccelerate(battle.get(), degreesToRadians(20.0));
+    const QDomElement keepElement = keep->toDom(document);
+    QVERIFY(!keepElement.hasAttribute(QStringLiteral("NewSpeed")));
+    const auto keepBack = MProgramFactory::fromDom(keepElement, battle.get());
+    keepBack->start(ship(121.0, 41.0, 30.0, 9.0), at(12, 0, 0));
+    QCOMPARE(keepBack->state(at(12, 30, 0)).speed, 9.0); // not stopped
+
+    const auto placed =
+        MProgramFactory::createAtWith(121.5, 41.5, degreesToRadians(200.0), 6.0, battle.get());
+    const auto placedBack = MProgramFactory::fromDom(placed->toDom(document), battle.get());
+    placedBack->start(ship(121.0, 41.0, 30.0, 9.0), at(12, 0, 0));
+    const MKinematicData s = placedBack->state(at(12, 0, 0));
+    QFUZZY(s.x, 121.5, 1e-8);
+    QFUZZY(s.y, 41.5, 1e-8);
+    QFUZZY(s.course, degreesToRadians(200.0), 1e-6);
+    QCOMPARE(s.speed, 6.0);
+
+    // Once started, the element holds the four numbers and no initial values.
+    placedBack->start(ship(121.0, 41.0, 30.0, 9.0), at(12, 0, 0));
+    const QDomElement started = placedBack->toDom(document);
+    for (const char *name : {"NewSpeed", "AbsA", "TurnRadius", "TurnAngle"})
+        QVERIFY(started.hasAttribute(QString::fromLatin1(name)));
+    for (const char *name : {"X", "Y", "Course", "Speed"})
+        QVERIFY(!started.hasAttribute(QString::fromLatin1(name)));
+}
+
+QTEST_GUILESS_MAIN(TestMProgramFactory)
+#include "tst_mprogramfactory.moc"

@@ -1,0 +1,408 @@
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/model/mprogramturnaccelerate.h"
+#include "mernav/model/mprogramturnsimultaneous.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mships.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+
+#include "battlefixture.h"
+#include "testutils.h"
+
+#include <QTest>
+
+namespace {
+const QDateTime noon(QDate(1905, 5, 27), QTime(12, 0), Qt::UTC);
+
+QStringList names(const BattleObjects &objects)
+{
+    QStringList result;
+    for (const BattleObject *object : objects)
+        result.append(object->name());
+    result.sort();
+    return result;
+}
+
+QString loadError(MShips &ships, const QString &path)
+{
+    try {
+        ships.loadShipsFile(path);
+    } catch (const MException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<loaded>");
+}
+
+// Moves a ship out of the database group into `group` at a position, as placing it
+// in a scenario does.
+MShip *place(MShips &ships, MShipGroup *group, const QString &name, double x, double y,
+             Battle *battle)
+{
+    auto *ship = dynamic_cast<MShip *>(ships.find(name));
+    group->insertChild(ship);
+    ship->setProgram(MProgramFactory::createAtWith(x, y, 0.0, 10.0, battle), noon);
+    return ship;
+}
+} // namespace
+
+class TestMShips : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsNestedGroupsWithDefaults();
+    void shipDefaults_data();
+    void shipDefaults();
+    void fileErrors_data();
+    void fileErrors();
+    void failingFileLeavesTreeUnchanged();
+    void sameFileTwice();
+    void wrongShipElement();
+    void collectKinds();
+    void reindexSkipsDatabaseAndFindsDuplicates();
+    void removeObject();
+    void dropUnusedShips();
+    void eventsDocument();
+};
+
+void TestMShips::loadsNestedGroupsWithDefaults()
+{
+    testutils::IsolatedEnvironment env;
+    MShips ships;
+    QCOMPARE(ships.name(), QStringLiteral("AllShips"));
+    QCOMPARE(ships.unusedShips()->name(), QStringLiteral("ShipsDb"));
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    ships.reindex();
+
+    QCOMPARE(names(ships.unusedShips()->collect(BattleObject::Children)),
+             QStringList{QStringLiteral("Test Squadron")});
+    BattleObject *division = ships.find(QStringLiteral("First Division"));
+    QVERIFY(division && division->isGroup());
+    QCOMPARE(names(division->collect(BattleObject::Children)),
+             QStringList({QStringLiteral("Alpha"), QStringLiteral("Bravo")}));
+    // The unknown tag is warned about and skipped.
+    QVERIFY(env.environment.logContains(
+        QStringLiteral("Warning: Unsupported tag 'Flagship' in 'Ships'")));
+    // Ships in the database group are not placed, so not indexed.
+    QCOMPARE(ships.findShip(QStringLiteral("Alpha")), nullptr);
+
+    auto *alpha = dynamic_cast<MShip *>(ships.find(QStringLiteral("Alpha")));
+    QVERIFY(alpha);
+    QCOMPARE(alpha->vesselType(), Battleship);
+    QCOMPARE(alpha->size(), 50);
+    QCOMPARE(alpha->length(), 121.0 / 1852.0);
+    QCOMPARE(alpha->width(), 23.2 / 1852.0);
+    QCOMPARE(alpha->maxSpeed(noon), 18.0);
+    // 18 knots at a third times 20: full speed from rest in 0.15 hour.
+    QFUZZY(alpha->acceleration(noon), 120.0, 1e-12);
+    QCOMPARE(alpha->turnRadius(noon), 43000.0 / (1852.0 * 85.0));
+}
+
+void TestMShips::shipDefaults_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<double>("turnRadius");
+    QTest::addColumn<double>("acceleration");
+
+    QTest::newRow("destroyer from three attributes")
+        << "VesselType='Destroyer' Speed='27'" << int(Destroyer) << 1 << 21000.0 / (1852.0 * 85.0)
+        << 360.0;
+    QTest::newRow("size 35") << "VesselType='GunBoat' Size='35' Speed='12'" << int(GunBoat) << 35
+                             << 32000.0 / (1852.0 * 85.0) << 80.0;
+    QTest::newRow("size 36") << "VesselType='Battleship' Size='36' Speed='15'" << int(Battleship)
+                             << 36 << 43000.0 / (1852.0 * 85.0) << 100.0;
+    QTest::newRow("size 66") << "VesselType='Battleship' Size='66' Speed='15'" << int(Battleship)
+                             << 66 << 55000.0 / (1852.0 * 85.0) << 100.0;
+    QTest::newRow("coast defence default size")
+        << "VesselType='COASTDEFENSEBATTLESHIP' Speed='15'" << int(CoastDefenseBattleship) << 15
+        << 32000.0 / (1852.0 * 85.0) << 100.0;
+    QTest::newRow("torpedo boats accelerate like big ships")
+        << "VesselType='TorpedoBoat' Speed='24'" << int(TorpedoBoat) << 1
+        << 21000.0 / (1852.0 * 85.0) << 160.0;
+    QTest::newRow("turn radius given")
+        << "VesselType='ProtectedCruiser' Speed='21' TurnRadius='0.5'" << int(ProtectedCruiser)
+        << 15 << 0.5 << 140.0;
+}
+
+void TestMShips::shipDefaults()
+{
+    QFETCH(QString, attributes);
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(double, turnRadius);
+    QFETCH(double, acceleration);
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral("<Ship Name='X' %1/>").arg(attributes)));
+    MShip ship;
+    ship.fromDom(document.documentElement());
+    QCOMPARE(int(ship.vesselType()), type);
+    QCOMPARE(ship.size(), size);
+    QCOMPARE(ship.turnRadius(noon), turnRadius);
+    QFUZZY(ship.acceleration(noon), acceleration, 1e-9);
+    QCOMPARE(ship.width(), 20.0 / 1852.0);
+    QCOMPARE(ship.length(), 100.0 / 1852.0);
+}
+
+void TestMShips::fileErrors_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("expected");   // %1 = the file's path
+
+    QTest::newRow("missing") << QByteArray() << "File '%1' does not exists";
+    QTest::newRow("wrong root") << QByteArray("<Map Name='x'/>")
+                                << "Element is not 'Ships' but 'Map'\nError processing file '%1'";
+    QTest::newRow("nameless root") << QByteArray("<Ships/>")
+                                   << "Attribute 'Name' does not exist in element '<Ships/>'\n"
+                                      "Error processing file '%1'";
+    QTest::newRow("nested group not Ships")
+        << QByteArray("<Ships Name='N'><Ships Name='G'><Ship Name='A' VesselType='x' "
+                      "Speed='1'/></Ships></Ships>")
+        << "Invalid VesselType: 'x'\nError processing file '%1'";
+    QTest::newRow("missing vessel type")
+        << QByteArray("<Ships Name='N'><Ship Name='A' Speed='1'/></Ships>")
+        << "Invalid VesselType: ''\nError processing file '%1'";
+    QTest::newRow("missing speed")
+        << QByteArray("<Ships Name='N'><Ship Name='A' VesselType='GunBoat'/></Ships>")
+        << "Attribute 'Speed' does not exist in element '<Ship Name=\"A\" "
+           "VesselType=\"GunBoat\"/>'\nError processing file '%1'";
+    QTest::newRow("bad size")
+        << QByteArray("<Ships Name='N'><Ship Name='A' VesselType='GunBoat' Size='big' "
+                      "Speed='9'/></Ships>")
+        << "Attribute 'Size' has not integer value 'big' in element '<Ship Name=\"A\" "
+           "Size=\"big\" Speed=\"9\" VesselType=\"GunBoat\"/>'\nError processing file '%1'";
+}
+
+void TestMShips::fileErrors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    testutils::IsolatedEnvironment env;
+    const QString path = content.isEmpty() ? env.path(QStringLiteral("common/none.xml"))
+                                           : env.write(QStringLiteral("common/bad.xml"), content);
+    MShips ships;
+    QCOMPARE(loadError(ships, path), expected.arg(path));
+}
+
+void TestMShips::failingFileLeavesTreeUnchanged()
+{
+    testutils::IsolatedEnvironment env;
+    MShips ships;
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    const QStringList before = names(ships.collect(BattleObject::All));
+    const QString broken =
+        env.write(QStringLiteral("common/broken.xml"),
+                  "<Ships Name='Second'><Ship Name='Delta' VesselType='Destroyer' Speed='27'/>"
+                  "<Ship Name='Echo' VesselType='Destroyer' Speed='fast'/></Ships>");
+    QVERIFY(
+        loadError(ships, broken).startsWith(QStringLiteral("Attribute 'Speed' has not double")));
+    QCOMPARE(names(ships.collect(BattleObject::All)), before);
+
+    // A well-formed file without an XML error but a parse failure names line and column.
+    const QString malformed = env.write(QStringLiteral("common/malformed.xml"),
+                                        "<Ships Name='M'>\n<Ship Name='A'>\n</Ships>");
+    const QString message = loadError(ships, malformed);
+    QVERIFY2(message.startsWith(QStringLiteral("Error parsing file: '")), qPrintable(message));
+    QVERIFY2(message.contains(
+                 QStringLiteral("\nError processing file '%1' Line '3', Column ").arg(malformed)),
+             qPrintable(message));
+    QCOMPARE(names(ships.collect(BattleObject::All)), before);
+}
+
+void TestMShips::sameFileTwice()
+{
+    testutils::IsolatedEnvironment env;
+    MShips ships;
+    const QString path = testutils::fixture(QStringLiteral("ships/squadron.xml"));
+    ships.loadShipsFile(path);
+    const QStringList before = names(ships.collect(BattleObject::All));
+    QCOMPARE(loadError(ships, path),
+             QStringLiteral("Object 'Test Squadron' already exists\nError processing file '%1'")
+                 .arg(path));
+    QCOMPARE(names(ships.collect(BattleObject::All)), before);
+}
+
+void TestMShips::wrongShipElement()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(QStringLiteral("<Vessel Name='A'/>")));
+    MShip ship;
+    try {
+        ship.fromDom(document.documentElement());
+        QFAIL("read a Vessel element");
+    } catch (const MConfigException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Element 'Ship' expected, 'Vessel' found"));
+    }
+}
+
+void TestMShips::collectKinds()
+{
+    testutils::IsolatedEnvironment env;
+    MShipGroup group(QStringLiteral("G"));
+    auto *sub = new MShipGroup(QStringLiteral("S"));
+    auto *a = new MShip;
+    a->setName(QStringLiteral("A"));
+    auto *b = new MShip;
+    b->setName(QStringLiteral("B"));
+    sub->insertChild(b);
+    sub->insertChild(a);
+    group.insertChild(sub);
+    group.insertChild(new MShipGroup(QStringLiteral("Empty")));
+
+    QCOMPARE(names(group.collect(BattleObject::All)),
+             QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Empty"),
+                          QStringLiteral("G"), QStringLiteral("S")}));
+    QCOMPARE(names(group.collect(BattleObject::Ships)),
+             QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(names(group.collect(BattleObject::Children)),
+             QStringList({QStringLiteral("Empty"), QStringLiteral("S")}));
+    // Creation order, not insertion order: a was made first.
+    QCOMPARE(*group.collect(BattleObject::Ships).begin(), a);
+    QCOMPARE(group.leader(), a);
+    QCOMPARE(group.find(QStringLiteral("B")), b);
+    QCOMPARE(group.find(QStringLiteral("Z")), nullptr);
+}
+
+void TestMShips::reindexSkipsDatabaseAndFindsDuplicates()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    MShips &ships = *battle->ships();
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    place(ships, &ships, QStringLiteral("Alpha"), 129.6, 34.1, battle.get());
+    ships.reindex();
+    QVERIFY(ships.findShip(QStringLiteral("Alpha")));
+    QCOMPARE(ships.findShip(QStringLiteral("Bravo")), nullptr);
+
+    auto *twin = new MShip;
+    twin->setName(QStringLiteral("Alpha"));
+    ships.insertChild(twin);
+    try {
+        ships.reindex();
+        QFAIL("duplicate accepted");
+    } catch (const MConfigException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Ship Alpha duplicated"));
+    }
+}
+
+void TestMShips::removeObject()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    MShips &ships = *battle->ships();
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    auto *group = new MShipGroup(QStringLiteral("Line"));
+    ships.insertChild(group);
+    MShip *alpha = place(ships, group, QStringLiteral("Alpha"), 129.6, 34.1, battle.get());
+    ships.reindex();
+    QCOMPARE(ships.findShip(QStringLiteral("Alpha")), alpha);
+
+    // With the database group a removed ship goes back into it.
+    ships.removeObject(alpha);
+    QCOMPARE(alpha->parent(), ships.unusedShips());
+    QCOMPARE(ships.findShip(QStringLiteral("Alpha")), nullptr);
+
+    ships.dropUnusedShips();
+    try {
+        ships.removeObject(&ships);
+        QFAIL("removed the root");
+    } catch (const MInternalException &e) {
+        QVERIFY(e.message().endsWith(QStringLiteral("\nRequested to remove top level group")));
+    }
+    auto *full = new MShipGroup(QStringLiteral("Full"));
+    ships.insertChild(full);
+    auto *ship = new MShip;
+    ship->setName(QStringLiteral("Z"));
+    full->insertChild(ship);
+    try {
+        ships.removeObject(full);
+        QFAIL("removed a group with ships");
+    } catch (const MInternalException &e) {
+        QVERIFY(e.message().endsWith(
+            QStringLiteral("\nAttempt to remove object 'Full' when unUsedShips is 0")));
+    }
+    ships.removeObject(group); // empty now: deleted
+    QCOMPARE(ships.find(QStringLiteral("Line")), nullptr);
+}
+
+void TestMShips::dropUnusedShips()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    MShips &ships = *battle->ships();
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    place(ships, &ships, QStringLiteral("Charlie"), 129.6, 34.1, battle.get());
+    ships.dropUnusedShips();
+    QCOMPARE(ships.unusedShips(), nullptr);
+    QCOMPARE(names(ships.collect(BattleObject::All)),
+             QStringList({QStringLiteral("AllShips"), QStringLiteral("Charlie")}));
+    QVERIFY(ships.findShip(QStringLiteral("Charlie")));
+}
+
+void TestMShips::eventsDocument()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    MShips &ships = *battle->ships();
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    auto *line = new MShipGroup(QStringLiteral("Line"));
+    ships.insertChild(line);
+    place(ships, line, QStringLiteral("Alpha"), 129.75, 34.125, battle.get());
+    place(ships, line, QStringLiteral("Bravo"), 129.75, 34.1, battle.get());
+    MShip *charlie = place(ships, &ships, QStringLiteral("Charlie"), 129.6, 34.2, battle.get());
+    charlie->setSide(2);
+
+    const QDateTime saved = noon.addSecs(90);
+    const QString path = env.path(QStringLiteral("events.xml"));
+    ships.save(path, saved);
+    const QString text = QString::fromUtf8(testutils::readFile(path));
+    QVERIFY(text.startsWith(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n")));
+
+    QDomDocument document;
+    QVERIFY(document.setContent(text));
+    const QDomElement date = document.documentElement().firstChildElement();
+    QCOMPARE(date.tagName(), QStringLiteral("Date"));
+    QCOMPARE(MDomUtils::dateTime(date), saved);
+    // AllShips first, with one CreateGroup per placed child of the root.
+    QDomElement object = date.firstChildElement();
+    QCOMPARE(object.attribute(QStringLiteral("Name")), QStringLiteral("AllShips"));
+    QStringList created;
+    for (QDomElement e = object.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QCOMPARE(e.attribute(QStringLiteral("Flags")), QStringLiteral("Player"));
+        QCOMPARE(e.attribute(QStringLiteral("Type")), QStringLiteral("CreateGroup"));
+        const QDomElement structure = e.firstChildElement();
+        created.append(structure.tagName() + QLatin1Char(':') +
+                       structure.attribute(QStringLiteral("Name")));
+        if (structure.tagName() == QLatin1String("Ships"))
+            QCOMPARE(structure.elementsByTagName(QStringLiteral("Ship")).count(), 2);
+    }
+    // Children in creation order: Charlie came with the ships file, before the group.
+    QCOMPARE(created, QStringList({QStringLiteral("Ship:Charlie"), QStringLiteral("Ships:Line")}));
+    // Then one State per placed ship, none for the database's ships.
+    QStringList states;
+    for (object = object.nextSiblingElement(); !object.isNull();
+         object = object.nextSiblingElement()) {
+        const QDomElement event = object.firstChildElement();
+        QCOMPARE(event.attribute(QStringLiteral("Type")), QStringLiteral("State"));
+        states.append(object.attribute(QStringLiteral("Name")));
+        const QDomElement state = event.firstChildElement(QStringLiteral("State"));
+        QVERIFY(!state.firstChildElement(QStringLiteral("Program")).isNull());
+        QVERIFY(!state.firstChildElement(QStringLiteral("T0")).isNull());
+        if (states.last() == QLatin1String("Charlie"))
+            QCOMPARE(state.attribute(QStringLiteral("Side")), QStringLiteral("Japan"));
+        else
+            QVERIFY(!state.hasAttribute(QStringLiteral("Side")));
+    }
+    states.sort();
+    QCOMPARE(states, QStringList({QStringLiteral("Alpha"), QStringLiteral("Bravo"),
+                                  QStringLiteral("Charlie")}));
+
+    // Saved twice, the same bytes.
+    const QString again = env.path(QStringLiteral("again.xml"));
+    ships.save(again, saved);
+    QCOMPARE(testutils::readFile(again), testutils::readFile(path));
+}
+
+QTEST_GUILESS_MAIN(TestMShips)
+#include "tst_mships.moc"
