@@ -1,9 +1,49 @@
 #include "mernav/model/battle.h"
 
 #include "mernav/model/mships.h"
+#include "mernav/record/mevent.h"
+#include "mernav/record/mevents.h"
+#include "mernav/record/meventsparser.h"
 #include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/mseamap.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const BattleSpeedRow speeds[] = {
+    {1.0, Speed1x, 50},     {2.0, Speed2x, 100},    {10.0, Speed10x, 500},
+    {30.0, Speed30x, 1500}, {60.0, Speed60x, 3000},
+};
+
+bool inside(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString cleanFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return cleanPath.startsWith(cleanFolder + QLatin1Char('/'));
+}
+} // namespace
+
+const BattleSpeedRow &battleSpeed(BattleSpeeds speed)
+{
+    return speeds[qBound(0, int(speed), 4)];
+}
+
+BattleEvent::BattleEvent(std::unique_ptr<MEvent> event)
+    : QEvent(EventType), _event(std::move(event))
+{}
+
+BattleEvent::~BattleEvent() = default;
+
+std::unique_ptr<MEvent> BattleEvent::takeEvent()
+{
+    return std::move(_event);
+}
 
 Battle::Battle(const MScenarioStart &scenario, QObject *parent)
     : QObject(parent), _scenario(scenario)
@@ -21,6 +61,12 @@ Battle::Battle(const MScenarioStart &scenario, QObject *parent)
 
     environment.setProgress(15, tr("Loading seamap..."));
     _seaMap = std::make_unique<MSeaMap>(_header->mapFileName());
+
+    environment.setProgress(20, tr("Loading events..."));
+    _events = std::make_unique<MEvents>(this);
+
+    _timer.setSingleShot(true);
+    connect(&_timer, &QTimer::timeout, this, &Battle::timeoutSlot);
 }
 
 Battle::Battle(std::unique_ptr<MScenarioHeader> header, std::unique_ptr<MSeaMap> seaMap,
@@ -35,15 +81,179 @@ Battle::Battle(std::unique_ptr<MScenarioHeader> header, std::unique_ptr<MSeaMap>
     _scenario.start = currentTime;
     if (_header)
         _scenario.fileName = _header->fileName();
+    _events = std::make_unique<MEvents>(this);
+    _timer.setSingleShot(true);
+    connect(&_timer, &QTimer::timeout, this, &Battle::timeoutSlot);
 }
 
 Battle::~Battle()
 {
+    _timer.stop();
     if (MEnvironment::current().battle() == this)
         MEnvironment::current().setBattle(nullptr);
+}
+
+void Battle::addEvent(std::unique_ptr<MEvent> event)
+{
+    _events->add(std::move(event));
+    _modified = true;
+}
+
+void Battle::parseEvents()
+{
+    MEventsParser parser(_header->eventsFileName(), this);
+    parser.parse();
+}
+
+void Battle::load()
+{
+    MEnvironment &environment = MEnvironment::current();
+    environment.setProgress(30, tr("Parsing events..."));
+    parseEvents();
+    environment.setProgress(60, tr("Processing events..."));
+    _events->executeUntil(_info.currentTime);
+    _ships->dropUnusedShips();
+    _modified = false;
+}
+
+void Battle::checkWritable(const QString &path) const
+{
+    const MEnvironment &environment = MEnvironment::current();
+    const QString headerFolder = QFileInfo(_header->fileName()).absolutePath();
+    if (inside(path, environment.dataDir()) || inside(path, environment.saveDir()) ||
+        inside(path, headerFolder))
+        return;
+    M_THROW(MOutputException, path,
+            tr("It lies outside the scenario's folder and the program's data and save folders. "
+               "Use \"Save as\" to save the scenario in a new place."));
+}
+
+void Battle::writeHeaderAndChart()
+{
+    checkWritable(_header->fileName());
+    checkWritable(_header->mapFileName());
+    checkWritable(_header->eventsFileName());
+    if (!_header->aiFileName().isEmpty())
+        checkWritable(_header->aiFileName());
+    _header->save(_header->fileName());
+    _seaMap->save(_header->mapFileName());
+}
+
+void Battle::save()
+{
+    _header->setEndDate(_info.currentTime);
+    writeHeaderAndChart();
+    _events->save(_header->eventsFileName());
+    emit saveAI(_header->aiFileName());
+    _modified = false;
+}
+
+void Battle::saveAs(const QString &path)
+{
+    QString target = MEnvironment::current().absolutePath(path);
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xml");
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    QDir().rmdir(folder); // only an empty one goes
+    if (!QDir().mkpath(folder))
+        M_THROW(MOutputException, folder);
+    _header->setFileName(info.absoluteFilePath());
+    _header->setMapFileName(folder + QStringLiteral("/map.xml"));
+    _header->setEventsFileName(folder + QStringLiteral("/events.xml"));
+    _header->setAIFileName(folder + QStringLiteral("/ai.xml"));
+    save();
+}
+
+QObject *Battle::collisionsDetector() const
+{
+    M_THROW(MInternalException, tr("Unexpected call to Battle::collisionsDetector"));
+}
+
+void Battle::tickWork() {}
+
+void Battle::setCurrentTime(const QDateTime &time)
+{
+    _info.currentTime = time;
+    emit battleInfoChanged(_info);
 }
 
 void Battle::addShipsFile(const QString &path)
 {
     _header->addShipsFileName(path);
+}
+
+void Battle::tick()
+{
+    _info.currentTime = _info.currentTime.addMSecs(battleSpeed(_info.speed).millisecondsPerTick);
+    _info.changes = 0;
+    _events->executeUntil(_info.currentTime);
+    tickWork();
+    emit battleInfoChanged(_info);
+    // Posted orders and user input are handled here, between two steps.
+    QCoreApplication::processEvents();
+}
+
+void Battle::refresh()
+{
+    _events->executeUntil(_info.currentTime);
+    emit battleInfoChanged(_info);
+}
+
+void Battle::timeoutSlot()
+{
+    _timer.stop();
+    tick();
+    if (_info.runState == BattleInfo::Running)
+        _timer.start(TickInterval);
+}
+
+void Battle::slotPlay()
+{
+    _info.runState = BattleInfo::Running;
+    _timer.start(TickInterval);
+    emit battleInfoChanged(_info);
+}
+
+void Battle::slotPause()
+{
+    if (_info.runState == BattleInfo::Paused) {
+        slotPlay();
+    } else if (_info.runState == BattleInfo::Running) {
+        _info.runState = BattleInfo::Paused;
+        _timer.stop();
+        emit battleInfoChanged(_info);
+    }
+}
+
+void Battle::slotSetSpeed(const BattleSpeeds speed)
+{
+    const bool running = _info.runState == BattleInfo::Running;
+    if (running)
+        _timer.stop();
+    const BattleSpeedRow &row = battleSpeed(speed);
+    _info.speed = row.index;
+    _info.speedFactor = row.factor;
+    // Keep the clock on the grid of the new step, counted from the begin date.
+    const QDateTime begin = _header ? _header->beginDate() : _scenario.start;
+    if (begin.isValid() && _info.currentTime.isValid()) {
+        const qint64 step = row.millisecondsPerTick;
+        const qint64 e = begin.secsTo(_info.currentTime) * 1000 + _info.currentTime.time().msec();
+        const qint64 rest = ((e % step) + step) % step;
+        if (rest != 0)
+            _info.currentTime = _info.currentTime.addMSecs(step - rest);
+    }
+    if (running)
+        _timer.start(TickInterval);
+}
+
+void Battle::handleBattleEvent(BattleEvent *event)
+{
+    std::unique_ptr<MEvent> carried = event->takeEvent();
+    if (carried)
+        _events->add(std::move(carried));
+    _info.changes = 0;
+    _events->executeUntil(_info.currentTime);
+    _modified = true;
+    emit battleInfoChanged(_info);
 }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
+class BattleObject;
+class MEvent;
+class MEvents;
 class MScenarioHeader;
 class MSeaMap;
 class MShips;
@@ -17,6 +22,17 @@ struct MScenarioStart
     QDateTime start;
 };
 
+// The five clock speeds: simulated seconds per real second, and the simulated
+// milliseconds one 50 ms tick adds.
+enum BattleSpeeds : int { Speed1x = 0, Speed2x = 1, Speed10x = 2, Speed30x = 3, Speed60x = 4 };
+struct BattleSpeedRow
+{
+    double factor;
+    BattleSpeeds index;
+    int millisecondsPerTick;
+};
+const BattleSpeedRow &battleSpeed(BattleSpeeds speed);
+
 // The clock state every observer receives.
 struct BattleInfo
 {
@@ -26,28 +42,61 @@ struct BattleInfo
 
     int runState = NeverStarted;
     double speedFactor = 10.0;
-    int speed = 2;
+    BattleSpeeds speed = Speed10x;
     QDateTime currentTime;
     quint32 changes = 0;
 };
 
-// One open scenario: its header, chart and ship tree, and the battle clock.
+// An order travelling through the event loop to the battle (type 1003); the battle
+// that receives it takes the event.
+class BattleEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type EventType = QEvent::Type(1003);
+    explicit BattleEvent(std::unique_ptr<MEvent> event);
+    ~BattleEvent() override;
+    std::unique_ptr<MEvent> takeEvent();
+
+private:
+    std::unique_ptr<MEvent> _event;
+};
+
+// One open scenario: its header, chart, ship tree and event list, and the battle
+// clock. This class is the Film (replay) battle; BattleEdit and BattleGame add the
+// other modes' rules. Nothing moves ships on a tick: the clock advances, due events
+// execute, observers are told and ask the objects for their state.
 class Battle : public QObject
 {
     Q_OBJECT
 
 public:
-    // Reads the header, the ships files and the chart of the scenario. Throws the
-    // loaders' MException; nothing half built is left behind.
+    static constexpr int TickInterval = 50; // ms of real time
+
+    // Reads the header, the ships files and the chart; the events are read by load().
+    // Throws the loaders' MException; nothing half built is left behind.
     explicit Battle(const MScenarioStart &scenario, QObject *parent = nullptr);
-    // A battle of parts already loaded or made in memory (new scenarios, tests).
+    // A battle of parts made in memory (new scenarios, tests): no events file read.
     Battle(std::unique_ptr<MScenarioHeader> header, std::unique_ptr<MSeaMap> seaMap,
            std::unique_ptr<MShips> ships, const QDateTime &currentTime, QObject *parent = nullptr);
     ~Battle() override;
 
+    // The event list takes the event; the battle is modified.
+    virtual void addEvent(std::unique_ptr<MEvent> event);
+    // Reads the record and brings it up to the current time.
+    virtual void load();
+    // Writes header, chart and record (Film and Game: the end date becomes now).
+    virtual void save();
+    // Lays the scenario out anew beside `path` (".xml" added when missing) and saves.
+    virtual void saveAs(const QString &path);
+    // The Game battle's collision watch; elsewhere an internal error.
+    virtual QObject *collisionsDetector() const;
+    // After each clock step; the Game battle records collisions here.
+    virtual void tickWork();
+
     MScenarioHeader *header() const { return _header.get(); }
     MShips *ships() const { return _ships.get(); }
     MSeaMap *seaMap() const { return _seaMap.get(); }
+    MEvents *events() const { return _events.get(); }
     const MScenarioStart &scenario() const { return _scenario; }
     const BattleInfo &info() const { return _info; }
     BattleInfo &info() { return _info; }
@@ -55,13 +104,47 @@ public:
 
     bool isModified() const { return _modified; }
     void setModified(bool modified) { _modified = modified; }
+    void play() { slotPlay(); }
+    // Sets the clock (Edit mode, when the begin date changes) and tells the observers.
+    void setCurrentTime(const QDateTime &time);
     void addShipsFile(const QString &path);
 
-private:
+    // One clock step as the timer runs it, without the timer: advance by the speed's
+    // step, execute due events, tick work, notify, then process pending events.
+    // Headless runs drive the battle by calling it in a loop.
+    void tick();
+    // Executes what is due now and notifies, as after an order given while paused.
+    void refresh();
+
+signals:
+    void battleInfoChanged(const BattleInfo &info);
+    void battleObjectRemoved(BattleObject *object);
+    void battleObjectAdded(BattleObject *object);
+    void saveAI(const QString &fileName);
+
+public slots:
+    void slotPlay();
+    void slotPause();
+    void slotSetSpeed(const BattleSpeeds speed);
+
+private slots:
+    void timeoutSlot();
+
+protected:
+    // The type-1003 handling of the Edit and Game battles.
+    void handleBattleEvent(BattleEvent *event);
+    // Parses the events file into the event list.
+    void parseEvents();
+    // Refuses to write outside the data and save folders and the header's folder.
+    void checkWritable(const QString &path) const;
+    void writeHeaderAndChart();
+
     MScenarioStart _scenario;
     BattleInfo _info;
     bool _modified = false;
-    // Destroyed last to first: chart, ships, header.
+    QTimer _timer;
+    // Destroyed last to first: chart, ships, header, then the event list.
+    std::unique_ptr<MEvents> _events;
     std::unique_ptr<MScenarioHeader> _header;
     std::unique_ptr<MShips> _ships;
     std::unique_ptr<MSeaMap> _seaMap;

@@ -3,6 +3,7 @@
 #include "mernav/model/battleobject.h"
 
 #include <QDateTime>
+#include <QTransform>
 
 #include <vector>
 
@@ -60,3 +61,72 @@ void sortColumn(MColumn &column);
 // member's course, foremost first, distances from the foremost (0 or negative) and
 // the time each member needs to reach its present position.
 MColumn orderColumn(const BattleObjects &members, const QDateTime &t, double milesPerMinute);
+
+class Battle;
+class MProgram;
+
+// A turn in succession: each entry's member gets a copy of the program at t plus its
+// delay, so it starts where the head of the column started it.
+class MIssueInSuccession
+{
+public:
+    // The program is copied for every entry; it has to outlive the pass.
+    MIssueInSuccession(const MProgram &program, const QDateTime &t);
+    void operator()(const MColumnEntry &entry) const;
+
+private:
+    const MProgram &_program;
+    QDateTime _t;
+};
+
+// Puts ships one after another astern of a leader, on its course and at its speed,
+// each spaced by the distance the leader runs in the ship's follower lag, but never
+// closer than one own length of clear water.
+class MPlaceInLine
+{
+public:
+    // referenceLatitude: latitude of the chart's reference corner (degrees).
+    MPlaceInLine(const BattleObject &leader, const QDateTime &t, double referenceLatitude);
+    void operator()(const MColumnEntry &entry);
+
+private:
+    Battle &_battle;
+    QDateTime _t;
+    double _x;
+    double _y;
+    double _course;
+    double _speed;
+    double _sinCourse;
+    double _cosCourse;
+    double _previousLength;
+    double _milesPerMinute; // at the reference latitude
+};
+
+// Whether ships form a line ahead on the head's course: each steers the head's course
+// (within 1/1200 rad) and lies no more than its own beam off the head's course line.
+class MLineTest
+{
+public:
+    // scale: as for MAlongCourse. result is set to true here and only ever cleared.
+    MLineTest(const BattleObject &head, const QDateTime &t, double scale, bool &result);
+    void operator()(const BattleObject *ship);
+
+private:
+    const BattleObject *_head;
+    QDateTime _t;
+    double _scale;
+    bool &_result;
+    double _course;
+    QTransform _toHead; // chart nautical miles -> head's frame (ahead, to port)
+};
+
+// A group may be ordered in succession when it is so already or its members form a
+// line at t.
+bool canOrderInColumn(const BattleObject *object, const QDateTime &t);
+
+// The Order command: the ships are put in line astern of the leader in their order
+// along its course (those ahead of it first), by program events at t to the current
+// battle. The leader itself is not placed when it is among the ships. Returns the
+// line, first ship (directly astern of the leader) first, so that the caller can
+// connect each ship to the one ahead of it.
+MColumn orderInLine(const BattleObject &leader, const BattleObjects &ships, const QDateTime &t);

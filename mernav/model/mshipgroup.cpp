@@ -1,9 +1,12 @@
 #include "mernav/model/mshipgroup.h"
 
+#include "mernav/model/battle.h"
+#include "mernav/model/mprogramturninsuccession.h"
 #include "mernav/model/mprogramturnsimultaneous.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mshipgroupstate.h"
 #include "mernav/storage/mdomutils.h"
+#include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 
 #include <algorithm>
@@ -48,10 +51,14 @@ void MShipGroup::setProgram(std::unique_ptr<MProgram> &&program, const QDateTime
     if (dynamic_cast<const MProgramTurnSimultaneous *>(program.get()) &&
         _groupState->isInSuccession())
         _groupState = std::make_unique<MShipGroupStateG>(this);
-    // The members get copies of the order as given: they start it where they are.
+    else if (dynamic_cast<const MProgramTurnInSuccession *>(program.get()) &&
+             !_groupState->isInSuccession())
+        // Ordered now, once: the column of this order is the one the members follow.
+        _groupState = std::make_unique<MShipGroupStateD>(this, t);
+    // The members get copies of the order as given: each starts it where it is, within
+    // its own limits. The group keeps the order unstarted, as given, so that the record
+    // (which writes it from here) replays the same member orders.
     _groupState->distribute(*program, t);
-    // Started for the group's own sake (t0, limits), after the copies were made.
-    program->start(motionData(t), t);
     _program = std::move(program);
 }
 
@@ -179,9 +186,16 @@ QDomElement MShipGroup::toDom(QDomDocument &document, bool shallow) const
 
 void MShipGroup::setInSuccession(bool inSuccession)
 {
-    BattleObject::setInSuccession(inSuccession);
-    if (!inSuccession && _groupState->isInSuccession())
+    if (inSuccession && !_groupState->isInSuccession()) {
+        const Battle *battle = MEnvironment::current().battle();
+        // Made first: an empty group throws and stays as it was.
+        auto state =
+            std::make_unique<MShipGroupStateD>(this, battle ? battle->currentTime() : QDateTime());
+        _groupState = std::move(state);
+    } else if (!inSuccession && _groupState->isInSuccession()) {
         _groupState = std::make_unique<MShipGroupStateG>(this);
+    }
+    BattleObject::setInSuccession(inSuccession);
 }
 
 double MShipGroup::maxSpeed(const QDateTime &t) const

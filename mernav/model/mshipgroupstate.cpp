@@ -8,6 +8,8 @@
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mseamap.h"
 
+#include <algorithm>
+
 MShipGroupState::~MShipGroupState() = default;
 
 BattleObject *MShipGroupState::leader() const
@@ -62,4 +64,52 @@ MShipMotionData MShipGroupStateG::motionData(const QDateTime &t) const
 {
     const MColumn c = column(t);
     return c.empty() ? emptyMotionData() : c.front().member->motionData(t);
+}
+
+MShipGroupStateD::MShipGroupStateD(MShipGroup *group, const QDateTime &t) : MShipGroupState(group)
+{
+    if (group->children().empty())
+        M_THROW(MInternalException, tr("Command to order empty objects list"));
+    group->setFlags(1, 1);
+    for (BattleObject *child : group->children())
+        child->setInSuccession(true);
+    _column = column(t);
+}
+
+bool MShipGroupStateD::isMember(const BattleObject *member) const
+{
+    // By address only: a member taken out and deleted since must not be touched.
+    const BattleObjects &children = _group->children();
+    return std::any_of(children.begin(), children.end(),
+                       [member](const BattleObject *child) { return child == member; });
+}
+
+const BattleObject *MShipGroupStateD::head() const
+{
+    for (const MColumnEntry &entry : _column)
+        if (isMember(entry.member))
+            return entry.member;
+    return nullptr;
+}
+
+void MShipGroupStateD::distribute(const MProgram &program, const QDateTime &t)
+{
+    std::unique_ptr<MProgram> order = program.clone();
+    order->setFlags(order->flags() | MProgram::FromGroup);
+    const MIssueInSuccession issue(*order, t);
+    for (const MColumnEntry &entry : _column)
+        if (isMember(entry.member))
+            issue(entry);
+}
+
+MKinematicData MShipGroupStateD::state(const QDateTime &t) const
+{
+    const BattleObject *h = head();
+    return h ? h->state(t) : MKinematicData();
+}
+
+MShipMotionData MShipGroupStateD::motionData(const QDateTime &t) const
+{
+    const BattleObject *h = head();
+    return h ? h->motionData(t) : emptyMotionData();
 }

@@ -46,3 +46,28 @@ public:
     MShipMotionData motionData(const QDateTime &t) const override;
     bool isInSuccession() const override { return false; }
 };
+
+// Turns in succession: the column is ordered once, when the order is issued, and each
+// member starts the order when it reaches the point where the head started it. The
+// group is where that head is.
+class MShipGroupStateD : public MShipGroupState
+{
+public:
+    // Throws MInternalException for a group without members.
+    MShipGroupStateD(MShipGroup *group, const QDateTime &t);
+
+    void distribute(const MProgram &program, const QDateTime &t) override;
+    MKinematicData state(const QDateTime &t) const override;
+    MShipMotionData motionData(const QDateTime &t) const override;
+    bool isInSuccession() const override { return true; }
+
+    // The column as ordered at construction, head first.
+    const MColumn &orderedColumn() const { return _column; }
+
+private:
+    // The foremost entry whose member is still in the group; null when none is.
+    const BattleObject *head() const;
+    bool isMember(const BattleObject *member) const;
+
+    MColumn _column;
+};

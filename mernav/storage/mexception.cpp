@@ -32,6 +32,13 @@ MOutputException::MOutputException(const QString &file, int line, const QString 
                            .arg(fileName))
 {}
 
+MOutputException::MOutputException(const QString &file, int line, const QString &fileName,
+                                   const QString &reason)
+    : MOutputException(file, line, fileName)
+{
+    _message += QLatin1Char('\n') + reason;
+}
+
 MInputException::MInputException(const QString &file, int line, const QString &fileName)
     : MConfigException(
           file, line,

@@ -45,6 +45,8 @@ class MOutputException : public MConfigException
 {
 public:
     MOutputException(const QString &file, int line, const QString &fileName);
+    // The same first line, followed by why the file cannot be written.
+    MOutputException(const QString &file, int line, const QString &fileName, const QString &reason);
 };
 
 class MInputException : public MConfigException

@@ -1,5 +1,9 @@
 #include "mernav/model/battle.h"
+#include "mernav/model/battleedit.h"
+#include "mernav/model/battlegame.h"
+#include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
+#include "mernav/record/mevents.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/mseamap.h"
@@ -26,8 +30,29 @@ const QByteArray shipsA =
 const QByteArray shipsB =
     R"(<Ships Name="B"><Ship Name="Mikasa" VesselType="Battleship" Speed="18"/></Ships>)";
 
+const QByteArray events = R"(<?xml version='1.0' encoding='UTF-8'?>
+<Events>
+  <Date Y="1905" M="5" D="27" h="13" m="45">
+    <Object Name="AllShips">
+      <Event Flags="Player" Type="CreateGroup"><Ship Name="Suvorov"/></Event>
+    </Object>
+    <Object Name="Suvorov">
+      <Event Flags="Player" Type="State"><State Side="Russia"><Program Type="turn_accelerate"
+        X="E 129D 40M 0S" Y="N 34D 10M 0S" Course="45" Speed="9"/>
+        <T0 Y="1905" M="5" D="27" h="13" m="45"/></State></Event>
+    </Object>
+  </Date>
+  <Date Y="1905" M="5" D="27" h="14" m="30">
+    <Object Name="Suvorov">
+      <Event Flags="Player" Type="Program"><Program Type="turn_accelerate" TurnAngle="90"/></Event>
+    </Object>
+  </Date>
+</Events>
+)";
+
 void writeScenario(const testutils::IsolatedEnvironment &env)
 {
+    env.write(QStringLiteral("data/drill/events.xml"), events);
     env.write(QStringLiteral("data/drill.xml"), header);
     env.write(QStringLiteral("data/drill/map.xml"), chart);
     env.write(QStringLiteral("common/a.xml"), shipsA);
@@ -45,6 +70,10 @@ private slots:
     void constructionLoadsHeaderShipsAndChart();
     void failuresNameTheFile_data();
     void failuresNameTheFile();
+    void gameLoadBringsTheRecordUpToTheStart();
+    void saveAndSaveAs();
+    void savingOutsideTheScenarioIsRefused();
+    void editKeepsDatabaseAndSavesInitialState();
 };
 
 void TestBattle::constructionLoadsHeaderShipsAndChart()
@@ -66,7 +95,8 @@ void TestBattle::constructionLoadsHeaderShipsAndChart()
     QCOMPARE(groups, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
     QVERIFY(battle.ships()->find(QStringLiteral("Mikasa")));
     QCOMPARE(env.environment.progress, QStringList({QStringLiteral("10 Loading ships..."),
-                                                    QStringLiteral("15 Loading seamap...")}));
+                                                    QStringLiteral("15 Loading seamap..."),
+                                                    QStringLiteral("20 Loading events...")}));
 }
 
 void TestBattle::failuresNameTheFile_data()
@@ -94,6 +124,120 @@ void TestBattle::failuresNameTheFile()
     } catch (const MException &e) {
         QCOMPARE(e.message(), expected.arg(env.path(removed)));
     }
+}
+
+void TestBattle::gameLoadBringsTheRecordUpToTheStart()
+{
+    testutils::IsolatedEnvironment env;
+    writeScenario(env);
+    BattleGame battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    QCOMPARE(battle.ships()->unusedShips(), nullptr); // the database is gone
+    auto *suvorov = battle.ships()->findShip(QStringLiteral("Suvorov"));
+    QVERIFY(suvorov);
+    QCOMPARE(battle.ships()->find(QStringLiteral("Mikasa")), nullptr);
+    QCOMPARE(suvorov->side(), 1);
+    QFUZZY(suvorov->state(start).course, 45.0 * 3.1415926535 / 180.0, 1e-9);
+    QCOMPARE(battle.events()->size(), std::size_t(1)); // the 14:30 order is still to come
+    QVERIFY(!battle.isModified());
+    QVERIFY(env.environment.progress.contains(QStringLiteral("30 Parsing events...")));
+    QVERIFY(env.environment.progress.contains(QStringLiteral("60 Processing events...")));
+}
+
+void TestBattle::saveAndSaveAs()
+{
+    testutils::IsolatedEnvironment env;
+    writeScenario(env);
+    BattleGame battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    QString aiSaved = QStringLiteral("<none>");
+    QObject::connect(&battle, &Battle::saveAI, [&](const QString &file) { aiSaved = file; });
+    for (int i = 0; i < 5; ++i)
+        battle.tick();
+    const QDateTime now = battle.currentTime();
+
+    battle.saveAs(QStringLiteral("save/copy"));
+    QCOMPARE(battle.header()->fileName(), env.path(QStringLiteral("save/copy.xml")));
+    for (const char *file : {"save/copy.xml", "save/copy/map.xml", "save/copy/events.xml"})
+        QVERIFY2(QFile::exists(env.path(QString::fromLatin1(file))), file);
+    QCOMPARE(aiSaved, env.path(QStringLiteral("save/copy/ai.xml")));
+    QCOMPARE(battle.header()->endDate(), now);
+    const QString text =
+        QString::fromUtf8(testutils::readFile(env.path(QStringLiteral("save/copy/events.xml"))));
+    // What happened, then the pending order.
+    QVERIFY(text.indexOf(QStringLiteral("Type=\"State\"")) <
+            text.indexOf(QStringLiteral("Type=\"Program\"")));
+
+    // The saved battle loads again and continues from where it was saved.
+    BattleGame again({env.path(QStringLiteral("save/copy.xml")), now});
+    MEnvironment::current().setBattle(&again);
+    again.load();
+    const QDateTime later = QDateTime(QDate(1905, 5, 27), QTime(15, 0), Qt::UTC);
+    auto *original = battle.ships()->findShip(QStringLiteral("Suvorov"));
+    auto *copy = again.ships()->findShip(QStringLiteral("Suvorov"));
+    MEnvironment::current().setBattle(&battle);
+    const MKinematicData a = original->state(now);
+    MEnvironment::current().setBattle(&again);
+    const MKinematicData b = copy->state(now);
+    QFUZZY(b.x, a.x, 1e-7);
+    QFUZZY(b.y, a.y, 1e-7);
+    QCOMPARE(again.events()->size(), std::size_t(1));
+    again.events()->executeUntil(later);
+    QFUZZY(copy->state(later).course, (45.0 + 90.0) * 3.1415926535 / 180.0, 1e-6);
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattle::savingOutsideTheScenarioIsRefused()
+{
+    testutils::IsolatedEnvironment env;
+    writeScenario(env);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("events.xml"));
+    QFile::copy(env.path(QStringLiteral("data/drill/events.xml")), outside);
+    env.write(QStringLiteral("data/drill.xml"),
+              QByteArray(header).replace("data/drill/events.xml", outside.toUtf8()));
+    BattleGame battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load(); // reading from anywhere is fine
+    const QByteArray before = testutils::readFile(outside);
+    try {
+        battle.save();
+        QFAIL("wrote outside the scenario");
+    } catch (const MOutputException &e) {
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral("Error writing to file '%1'\n").arg(outside)),
+            qPrintable(e.message()));
+        QVERIFY(e.message().contains(QStringLiteral("Save as")));
+    }
+    QCOMPARE(testutils::readFile(outside), before);
+    // Save as lays the scenario out anew, inside the save folder.
+    battle.saveAs(env.path(QStringLiteral("save/moved.xml")));
+    QVERIFY(QFile::exists(env.path(QStringLiteral("save/moved/events.xml"))));
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattle::editKeepsDatabaseAndSavesInitialState()
+{
+    testutils::IsolatedEnvironment env;
+    writeScenario(env);
+    BattleEdit battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    QVERIFY(battle.ships()->unusedShips());
+    QVERIFY(battle.ships()->unusedShips()->find(QStringLiteral("Mikasa")));
+    QVERIFY(battle.ships()->findShip(QStringLiteral("Suvorov")));
+    battle.save();
+    const QString text =
+        QString::fromUtf8(testutils::readFile(env.path(QStringLiteral("data/drill/events.xml"))));
+    // The initial state only: no Program event, the begin date is the clock's.
+    QVERIFY(!text.contains(QStringLiteral("Type=\"Program\"")));
+    QVERIFY(text.contains(QStringLiteral("Type=\"State\"")));
+    QCOMPARE(battle.header()->beginDate(), start);
+    const MScenarioHeader reread(env.path(QStringLiteral("data/drill.xml")));
+    QCOMPARE(reread.beginDate(), start);
+    MEnvironment::current().setBattle(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestBattle)

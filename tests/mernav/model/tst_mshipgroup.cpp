@@ -234,7 +234,8 @@ void TestMShipGroup::simultaneousOrderStartsEveryMemberAtOnce()
         const MKinematicData later = ship->state(t.addSecs(600));
         QFUZZY(later.course, PI_APPROX * 0.5, 1e-9);
     }
-    QCOMPARE(group.program()->t0(), t);
+    // The group holds the order as given, so the record replays the same member orders.
+    QVERIFY(!group.program()->isStarted());
 }
 
 QTEST_GUILESS_MAIN(TestMShipGroup)

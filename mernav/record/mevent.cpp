@@ -1,0 +1,52 @@
+#include "mernav/record/mevent.h"
+
+#include "mernav/model/battle.h"
+#include "mernav/model/mships.h"
+#include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
+
+MEvent::MEvent(const QString &objectName, const QDateTime &date)
+    : _date(date), _objectName(objectName)
+{}
+
+MEvent::~MEvent() = default;
+
+QDomElement MEvent::toElement(QDomDocument &document) const
+{
+    QDomElement element = document.createElement(QStringLiteral("Event"));
+    element.setAttribute(QStringLiteral("Flags"), flagText(_flags));
+    return element;
+}
+
+BattleObject *MEvent::object() const
+{
+    const Battle *battle = MEnvironment::current().battle();
+    BattleObject *found = battle && battle->ships() ? battle->ships()->find(_objectName) : nullptr;
+    if (!found)
+        M_THROW(MNoObjectException, tr("Object does not exist:'%1'").arg(_objectName));
+    return found;
+}
+
+QString MEvent::flagText(int flags)
+{
+    switch (flags & KindMask) {
+    case SavedUser:
+        return QStringLiteral("SavedUser");
+    case Player:
+    case Created:
+        break;
+    default:
+        qDebug("Unknown flag: %d", flags);
+        break;
+    }
+    return QStringLiteral("Player");
+}
+
+int MEvent::flagsFromText(const QString &text)
+{
+    if (text.contains(QLatin1String("Player")))
+        return Player;
+    if (text.contains(QLatin1String("SavedUser")))
+        return SavedUser;
+    return Player;
+}

@@ -1,0 +1,68 @@
+#include "mernav/record/meventprogram.h"
+
+#include "mernav/model/battleobject.h"
+#include "mernav/model/mprogram.h"
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/mexception.h"
+
+namespace {
+const QString programTag = QStringLiteral("Program");
+}
+
+MEventProgram::MEventProgram(std::unique_ptr<MProgram> program, const QString &objectName,
+                             const QDateTime &date)
+    : MEvent(objectName, date), _program(std::move(program))
+{}
+
+MEventProgram::MEventProgram(const QString &objectName, const QDateTime &date)
+    : MEvent(objectName, date)
+{}
+
+MEventProgram::~MEventProgram() = default;
+
+void MEventProgram::execute()
+{
+    if (!_program)
+        M_THROW(MPtrException, QStringLiteral("program"), QStringLiteral("MProgram"));
+    BattleObject *target = object();
+    _program->setFlags(_flags);
+    // On success the object has taken the program and keeps it alive; on a throw it
+    // is still ours and goes with the event.
+    MProgram *program = _program.get();
+    target->setProgram(std::move(_program), _date);
+    // Written after the hand-over: the record keeps the program as the object
+    // started it, whatever later orders do to the object.
+    _savedDocument = QDomDocument();
+    _savedElement = program->toDom(_savedDocument);
+    _savedDocument.appendChild(_savedElement);
+}
+
+void MEventProgram::load(const QDomElement &element, Battle *battle)
+{
+    const QDomElement child = element.firstChildElement(programTag);
+    if (child.isNull())
+        MDomUtils::noElement(programTag);
+    _program = MProgramFactory::fromDom(child, battle);
+}
+
+QDomElement MEventProgram::toElement(QDomDocument &document) const
+{
+    QDomElement element = MEvent::toElement(document);
+    element.setAttribute(QStringLiteral("Type"), typeName());
+    if (!_savedElement.isNull())
+        element.appendChild(document.importNode(_savedElement, true));
+    else if (_program)
+        element.appendChild(_program->toDom(document));
+    return element;
+}
+
+QString MEventProgram::description() const
+{
+    return tr("Set program for object '%1'").arg(_objectName);
+}
+
+QString MEventProgram::typeName() const
+{
+    return QStringLiteral("Program");
+}

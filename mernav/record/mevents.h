@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDomDocument>
+
+#include <map>
+#include <memory>
+
+class Battle;
+class MEvent;
+class MEventsSaver;
+
+// The battle's pending events in date order; equal dates stay in the order they
+// were added. Owns every event it holds. Executed events are appended to the
+// temporary battle record.
+class MEvents
+{
+    Q_DECLARE_TR_FUNCTIONS(MEvents)
+
+public:
+    using List = std::multimap<qint64, std::unique_ptr<MEvent>>;
+
+    // Creates the temporary record (throws MOutputException when it cannot).
+    explicit MEvents(Battle *battle);
+    ~MEvents();
+    MEvents(const MEvents &) = delete;
+    MEvents &operator=(const MEvents &) = delete;
+
+    // Takes the event. An invalid date becomes the battle's current time; a Clear
+    // is executed at once and dropped.
+    void add(std::unique_ptr<MEvent> event);
+    // Executes every event due at or before `time`, halting in front of a stop mark.
+    void executeUntil(const QDateTime &time);
+    // Deletes the pending events of `name` dated strictly after `time`.
+    void removeEventsFor(const QString &name, const QDateTime &time);
+    // The record of what has happened followed by the pending events.
+    void save(const QString &fileName);
+
+    // The record element of an event: Date > Object > Event.
+    static QDomElement toRecordElement(const MEvent &event, QDomDocument &document);
+    // Its text as the record holds it.
+    static QString recordText(const MEvent &event);
+
+    // The pending events, for the events panel (which may mark and delete them).
+    const List &list() const { return _list; }
+    List &list() { return _list; }
+    bool isEmpty() const { return _list.empty(); }
+    std::size_t size() const { return _list.size(); }
+    // Removes and deletes one pending event.
+    void remove(const MEvent *event);
+
+    MEventsSaver &saver() { return *_saver; }
+
+    static qint64 key(const QDateTime &date);
+
+private:
+    // The event's own element as text, for the log of a failed event.
+    static QString eventText(const MEvent &event);
+
+    Battle *_battle;
+    List _list;
+    std::unique_ptr<MEventsSaver> _saver;
+};

@@ -1,0 +1,166 @@
+#include "mernav/record/meventsparser.h"
+
+#include "mernav/model/battle.h"
+#include "mernav/record/mevent.h"
+#include "mernav/record/meventfactory.h"
+#include "mernav/storage/mdomutils.h"
+#include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
+#include "mernav/storage/mtmpfiles.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace {
+const QString dateTag = QStringLiteral("Date");
+const QString objectTag = QStringLiteral("Object");
+const QString eventTag = QStringLiteral("Event");
+} // namespace
+
+MEventsParser::MEventsParser(const QString &fileName, Battle *battle)
+    : _battle(battle), _fileName(fileName)
+{
+    _copyName = MTmpFiles::instance().copyToTemp(fileName);
+    _step = int(QFileInfo(_copyName).size() / 5700 + 1);
+}
+
+MEventsParser::~MEventsParser()
+{
+    QFile::remove(_copyName);
+}
+
+void MEventsParser::parse()
+{
+    try {
+        QFile file(_copyName);
+        if (!file.open(QIODevice::ReadOnly))
+            M_THROW(MInputException, _copyName);
+
+        // A small tree for one "Date" element at a time: memory stays bounded by the
+        // largest of them, however long the record grows.
+        QXmlStreamReader xml(&file);
+        QDomDocument document;
+        QDomNode node;
+        bool inDate = false;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                const bool isDate = xml.name() == dateTag;
+                if (isDate) {
+                    if (inDate) {
+                        xml.raiseError(tr("Nested '%1' element").arg(dateTag));
+                        break;
+                    }
+                    inDate = true;
+                    document = QDomDocument();
+                }
+                if (inDate) {
+                    QDomElement element = document.createElement(xml.qualifiedName().toString());
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    for (const QXmlStreamAttribute &attribute : attributes)
+                        element.setAttribute(attribute.qualifiedName().toString(),
+                                             attribute.value().toString());
+                    // The document exists only once something was created in it.
+                    if (isDate)
+                        document.appendChild(element);
+                    else
+                        node.appendChild(element);
+                    node = element;
+                } else if (xml.name() != QLatin1String("Events")) {
+                    qDebug("Unsupported tag: %s", qPrintable(xml.qualifiedName().toString()));
+                }
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                if (!inDate)
+                    break;
+                if (xml.name() == dateTag) {
+                    inDate = false;
+                    const QDomElement date = document.documentElement();
+                    node = QDomNode();
+                    processDate(date);
+                    document = QDomDocument();
+                } else {
+                    node = node.parentNode();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (inDate && !xml.isWhitespace()) {
+                    if (xml.isCDATA())
+                        node.appendChild(document.createCDATASection(xml.text().toString()));
+                    else
+                        node.appendChild(document.createTextNode(xml.text().toString()));
+                }
+                break;
+            case QXmlStreamReader::Comment:
+                if (inDate)
+                    node.appendChild(document.createComment(xml.text().toString()));
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                if (inDate)
+                    node.appendChild(document.createProcessingInstruction(
+                        xml.processingInstructionTarget().toString(),
+                        xml.processingInstructionData().toString()));
+                break;
+            case QXmlStreamReader::EntityReference:
+                if (inDate)
+                    node.appendChild(document.createEntityReference(xml.name().toString()));
+                break;
+            default:
+                break;
+            }
+        }
+        if (xml.hasError())
+            M_THROW(MConfigException,
+                    tr("Error in line '%1', column '%2': '%3'")
+                        .arg(QString::number(xml.lineNumber()), QString::number(xml.columnNumber()),
+                             xml.errorString()));
+    } catch (const MConfigException &e) {
+        throw MFileException(e, _fileName);
+    } catch (const MException &) {
+        throw;
+    } catch (...) {
+        M_THROW(MInternalException, tr("Error loading file '%1'").arg(_fileName));
+    }
+}
+
+void MEventsParser::processDate(const QDomElement &element)
+{
+    _date = MDomUtils::dateTime(element);
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == objectTag)
+            processObject(child);
+        else
+            qDebug("Unsupported tag '%s' in file '%s'", qPrintable(child.tagName()),
+                   qPrintable(_copyName));
+    }
+}
+
+void MEventsParser::processObject(const QDomElement &element)
+{
+    const QString name = MDomUtils::stringAttribute(element, QStringLiteral("Name"));
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == eventTag)
+            processEvent(child, name);
+        else
+            qDebug("Unsupported tag '%s' in file '%s'", qPrintable(child.tagName()),
+                   qPrintable(_copyName));
+    }
+}
+
+void MEventsParser::processEvent(const QDomElement &element, const QString &name)
+{
+    ++_count;
+    if (_count % _step == 0)
+        MEnvironment::current().setProgress(40 + _count / _step, QString());
+    const QString type = MDomUtils::stringAttribute(element, QStringLiteral("Type"));
+    std::unique_ptr<MEvent> event = MEventFactory::create(type, name, _date);
+    event->setFlags(
+        MEvent::flagsFromText(MDomUtils::stringAttribute(element, QStringLiteral("Flags"))));
+    event->load(element, _battle);
+    _battle->addEvent(std::move(event));
+}

@@ -1,0 +1,101 @@
+#include "mernav/record/meventssaver.h"
+
+#include "mernav/storage/mexception.h"
+#include "mernav/storage/mtmpfiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const QByteArray head("<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n");
+}
+
+struct MEventsSaver::Private
+{
+    std::unique_ptr<QFile> record;
+    std::unique_ptr<QSaveFile> out;
+};
+
+MEventsSaver::MEventsSaver() : d(std::make_unique<Private>())
+{
+    // Created exclusively: another program's file of that name is never reused.
+    d->record = MTmpFiles::instance().createUnique(QStringLiteral("mntmp.xml"));
+    if (d->record->write(head) != head.size() || !d->record->flush())
+        M_THROW(MOutputException, d->record->fileName());
+}
+
+MEventsSaver::~MEventsSaver()
+{
+    if (d->out)
+        d->out->cancelWriting();
+    d->record->close();
+    d->record->remove();
+}
+
+QString MEventsSaver::recordFileName() const
+{
+    return d->record->fileName();
+}
+
+void MEventsSaver::writeExecuted(const QString &text)
+{
+    const QByteArray line = text.toUtf8() + '\n';
+    if (d->record->write(line) != line.size())
+        M_THROW(MOutputException, d->record->fileName());
+}
+
+bool MEventsSaver::isSaving() const
+{
+    return d->out != nullptr;
+}
+
+void MEventsSaver::beginSave(const QString &fileName)
+{
+    if (d->out)
+        M_THROW(MInternalException,
+                tr("Save of '%1' started while another is in progress").arg(fileName));
+    if (!d->record->flush())
+        M_THROW(MOutputException, d->record->fileName());
+    QFile record(d->record->fileName());
+    if (!record.open(QIODevice::ReadOnly))
+        M_THROW(MInputException, d->record->fileName());
+    // The new file is written beside the old one and replaces it only when complete.
+    auto out = std::make_unique<QSaveFile>(fileName);
+    if (!out->open(QIODevice::WriteOnly))
+        M_THROW(MOutputException, fileName);
+    while (!record.atEnd()) {
+        const QByteArray chunk = record.read(1 << 16);
+        if (chunk.isEmpty() && record.error() != QFileDevice::NoError)
+            M_THROW(MInputException, d->record->fileName());
+        if (out->write(chunk) != chunk.size())
+            M_THROW(MOutputException, fileName);
+    }
+    d->out = std::move(out);
+}
+
+void MEventsSaver::writeSaved(const QString &text)
+{
+    if (!d->out)
+        M_THROW(MInternalException, tr("Write to a save that was not begun"));
+    const QByteArray line = text.toUtf8() + '\n';
+    if (d->out->write(line) != line.size())
+        M_THROW(MOutputException, d->out->fileName());
+}
+
+void MEventsSaver::finishSave()
+{
+    if (!d->out)
+        M_THROW(MInternalException, tr("Finish of a save that was not begun"));
+    std::unique_ptr<QSaveFile> out = std::move(d->out);
+    const QByteArray tail("</Events>\n");
+    if (out->write(tail) != tail.size() || !out->commit())
+        M_THROW(MOutputException, out->fileName());
+}
+
+void MEventsSaver::cancelSave()
+{
+    if (d->out) {
+        d->out->cancelWriting();
+        d->out.reset();
+    }
+}

@@ -1,0 +1,192 @@
+#include "mernav/model/battle.h"
+#include "mernav/model/battlegame.h"
+#include "mernav/model/battleobserver.h"
+#include "mernav/record/mevent.h"
+#include "mernav/record/mevents.h"
+
+#include "battlefixture.h"
+#include "testutils.h"
+
+#include <QTest>
+
+namespace {
+const QDateTime begin(QDate(1905, 5, 27), QTime(14, 0), Qt::UTC);
+const QRectF chart(129.5, 34.0, 0.5, 0.25);
+
+// Counts its runs; nothing else.
+class MarkEvent : public MEvent
+{
+public:
+    MarkEvent(const QDateTime &date, int *runs) : MEvent(QStringLiteral("mark"), date), runs(runs)
+    {}
+    void execute() override { ++*runs; }
+    void load(const QDomElement &, Battle *) override {}
+    QString description() const override { return QStringLiteral("mark"); }
+    QString typeName() const override { return QStringLiteral("Mark"); }
+    int *runs;
+};
+} // namespace
+
+class TestBattleClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepPerSpeed_data();
+    void stepPerSpeed();
+    void midnight();
+    void speedGrid_data();
+    void speedGrid();
+    void pauseBeforeStartDoesNothing();
+    void playPauseToggle();
+    void tickExecutesDueEventsThenNotifies();
+    void orderWhilePausedTakesEffectAtOnce();
+    void orderWhileRunningWaitsForTheTick();
+};
+
+void TestBattleClock::stepPerSpeed_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("speed 0") << 0 << 1 << qint64(50) << 1.0;
+    QTest::newRow("speed 1") << 1 << 1 << qint64(100) << 2.0;
+    QTest::newRow("20 ticks at speed 2") << 2 << 20 << qint64(10000) << 10.0;
+    QTest::newRow("speed 3") << 3 << 1 << qint64(1500) << 30.0;
+    QTest::newRow("speed 4") << 4 << 1 << qint64(3000) << 60.0;
+}
+
+void TestBattleClock::stepPerSpeed()
+{
+    QFETCH(int, speed);
+    QFETCH(int, ticks);
+    QFETCH(qint64, milliseconds);
+    QFETCH(double, factor);
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, begin);
+    QCOMPARE(battle->info().speed, Speed10x); // a new battle runs at ten times real time
+    battle->slotSetSpeed(BattleSpeeds(speed));
+    QCOMPARE(battle->info().speedFactor, factor);
+    for (int i = 0; i < ticks; ++i)
+        battle->tick();
+    QCOMPARE(begin.msecsTo(battle->currentTime()), milliseconds);
+}
+
+void TestBattleClock::midnight()
+{
+    testutils::IsolatedEnvironment env;
+    const QDateTime late(QDate(1905, 5, 27), QTime(23, 59, 59), Qt::UTC);
+    testutils::BattleFixture battle(chart, late);
+    battle->slotSetSpeed(Speed30x);
+    battle->tick();
+    QCOMPARE(battle->currentTime(), QDateTime(QDate(1905, 5, 28), QTime(0, 0, 0, 500), Qt::UTC));
+}
+
+void TestBattleClock::speedGrid_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("4.2 s onto the 1.5 s grid") << 4 << qint64(4200) << 3 << qint64(4500);
+    QTest::newRow("already on it") << 4 << qint64(4500) << 3 << qint64(4500);
+    QTest::newRow("onto the 3 s grid") << 2 << qint64(4500) << 4 << qint64(6000);
+    QTest::newRow("finer grid") << 4 << qint64(4210) << 0 << qint64(4250);
+}
+
+void TestBattleClock::speedGrid()
+{
+    QFETCH(int, from);
+    QFETCH(qint64, offset);
+    QFETCH(int, to);
+    QFETCH(qint64, expected);
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, begin);
+    battle->slotSetSpeed(BattleSpeeds(from));
+    battle->info().currentTime = begin.addMSecs(offset);
+    battle->slotSetSpeed(BattleSpeeds(to));
+    QCOMPARE(begin.msecsTo(battle->currentTime()), expected);
+}
+
+void TestBattleClock::pauseBeforeStartDoesNothing()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, begin);
+    int notices = 0;
+    QObject::connect(battle.get(), &Battle::battleInfoChanged, [&] { ++notices; });
+    battle->slotPause();
+    QCOMPARE(battle->info().runState, int(BattleInfo::NeverStarted));
+    QCOMPARE(notices, 0);
+}
+
+void TestBattleClock::playPauseToggle()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, begin);
+    battle->slotPlay();
+    QCOMPARE(battle->info().runState, int(BattleInfo::Running));
+    battle->slotPause();
+    QCOMPARE(battle->info().runState, int(BattleInfo::Paused));
+    const QDateTime paused = battle->currentTime();
+    QTest::qWait(200); // a paused clock does not move
+    QCOMPARE(battle->currentTime(), paused);
+    battle->slotPause();
+    QCOMPARE(battle->info().runState, int(BattleInfo::Running));
+    // The timer drives ticks while running.
+    QTRY_VERIFY_WITH_TIMEOUT(battle->currentTime() > paused, 2000);
+    battle->slotPause();
+}
+
+void TestBattleClock::tickExecutesDueEventsThenNotifies()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, begin);
+    int runs = 0;
+    int runsSeenByObserver = -1;
+    QObject::connect(battle.get(), &Battle::battleInfoChanged, [&](const BattleInfo &info) {
+        runsSeenByObserver = runs;
+        QVERIFY(info.changes & BattleInfo::EventsExecuted);
+    });
+    battle->addEvent(std::make_unique<MarkEvent>(begin.addMSecs(400), &runs));
+    battle->tick(); // 500 ms
+    QCOMPARE(runs, 1);
+    QCOMPARE(runsSeenByObserver, 1);
+    QVERIFY(battle->isModified());
+}
+
+void TestBattleClock::orderWhilePausedTakesEffectAtOnce()
+{
+    testutils::IsolatedEnvironment env;
+    auto header = std::make_unique<MScenarioHeader>();
+    header->setBeginDate(begin);
+    BattleGame game(std::move(header), std::make_unique<MSeaMap>(chart), nullptr, begin);
+    BattleObserver observer(&game);
+    int runs = 0;
+    observer.registerEvent(std::make_unique<MarkEvent>(begin, &runs), false, false);
+    QCOMPARE(runs, 0); // travelling through the event loop
+    QVERIFY(game.events()->isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 1);
+    QCOMPARE(game.currentTime(), begin);
+}
+
+void TestBattleClock::orderWhileRunningWaitsForTheTick()
+{
+    testutils::IsolatedEnvironment env;
+    auto header = std::make_unique<MScenarioHeader>();
+    header->setBeginDate(begin);
+    BattleGame game(std::move(header), std::make_unique<MSeaMap>(chart), nullptr, begin);
+    BattleObserver observer(&game);
+    game.info().runState = BattleInfo::Running; // as if the timer ran, without it
+    int runs = 0;
+    observer.registerEvent(std::make_unique<MarkEvent>(begin, &runs), false, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 0);
+    QCOMPARE(game.events()->size(), std::size_t(1));
+    game.tick();
+    QCOMPARE(runs, 1);
+}
+
+QTEST_GUILESS_MAIN(TestBattleClock)
+#include "tst_battleclock.moc"

@@ -1,0 +1,292 @@
+// The headless runner, in-process and as the program a user runs.
+
+#include "msimulation.h"
+
+#include "mernav/model/battle.h"
+#include "mernav/model/munits.h"
+#include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
+
+#include "testutils.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+
+namespace {
+const QString binDir = QStringLiteral(MERNAV_BIN_DIR);
+const QString drill = binDir + QStringLiteral("/data/drill.xml");
+
+struct Sample
+{
+    QString time;
+    double x, y, course, speed;
+};
+using Tracks = std::map<QString, std::vector<Sample>>;
+
+Tracks tracks(const QByteArray &csv)
+{
+    Tracks result;
+    const QList<QByteArray> lines = csv.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        if (f.size() != 9)
+            continue;
+        result[QString::fromUtf8(f[1])].push_back({QString::fromUtf8(f[0]), f[2].toDouble(),
+                                                   f[3].toDouble(), f[4].toDouble(),
+                                                   f[5].toDouble()});
+    }
+    return result;
+}
+
+// Nautical miles between two chart points, the chart taken flat at the drill's latitude.
+double miles(const Sample &a, const Sample &b)
+{
+    const double dx = (b.x - a.x) * 60.0 * milesPerMinuteOfLongitude(34.4);
+    const double dy = (b.y - a.y) * 60.0 * milesPerMinuteOfLongitude(0.0);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Where a ship first steers off a course.
+const Sample *turningPoint(const std::vector<Sample> &track, double course)
+{
+    for (const Sample &s : track)
+        if (std::fabs(s.course - course) > 1e-6)
+            return &s;
+    return nullptr;
+}
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runSim(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(binDir + QStringLiteral("/mernav-sim"), arguments);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray simulate(const QString &scenario, const QString &mode, double minutes, double every,
+                    const QString &saveAs = QString())
+{
+    MSimulation::Options options;
+    options.scenario = scenario;
+    options.mode =
+        mode == QLatin1String("film") ? MSimulation::Mode::Film : MSimulation::Mode::Game;
+    options.minutes = minutes;
+    options.every = every;
+    options.saveAs = saveAs;
+    QTemporaryDir folder;
+    options.out = folder.filePath(QStringLiteral("tracks.csv"));
+    MSimulation simulation(options);
+    simulation.run();
+    return testutils::readFile(options.out);
+}
+} // namespace
+
+class TestMSimulation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printsTracksOfTheDrill();
+    void turnInSuccessionTurnsWhereTheHeadTurned();
+    void filmOfASavedGameReplaysItExactly();
+    void geoJsonHasALinePerShip();
+    void badInput_data();
+    void badInput();
+};
+
+void TestMSimulation::initTestCase()
+{
+    // The runner takes the shipped scenario from the built program folder.
+    qputenv("MERNAV_HOME", binDir.toUtf8());
+    QVERIFY2(QFile::exists(drill), qPrintable(drill));
+}
+
+void TestMSimulation::printsTracksOfTheDrill()
+{
+    const Run run =
+        runSim({drill, QStringLiteral("--mode"), QStringLiteral("game"), QStringLiteral("--for"),
+                QStringLiteral("90"), QStringLiteral("--every"), QStringLiteral("60")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QVERIFY(run.out.startsWith("time,ship,lon,lat,course_deg,speed_kn,track_speed_kn,"
+                               "acceleration,turn_radius_nm\n"));
+    const Tracks t = tracks(run.out);
+    QCOMPARE(t.size(), std::size_t(10));
+    for (const auto &[ship, samples] : t) {
+        QCOMPARE(samples.size(), std::size_t(91)); // 10:00 to 11:30 every minute
+        QCOMPARE(samples.front().time, QStringLiteral("1905-05-20T10:00:00.000"));
+        QCOMPARE(samples.back().time, QStringLiteral("1905-05-20T11:30:00.000"));
+    }
+    // The speed change of 10:50 and the ship that left the line show in the tracks.
+    QCOMPARE(t.at(QStringLiteral("Borodino")).back().speed, 11.0);
+    QCOMPARE(t.at(QStringLiteral("Kasuga")).back().speed, 14.0);
+    QCOMPARE(t.at(QStringLiteral("Mikasa")).back().course, 195.0);
+    QCOMPARE(t.at(QStringLiteral("Kasuga")).back().course, 135.0);
+}
+
+void TestMSimulation::turnInSuccessionTurnsWhereTheHeadTurned()
+{
+    testutils::CapturingEnvironment environment;
+    MEnvironment::install(&environment);
+    const Tracks t = tracks(simulate(drill, QStringLiteral("game"), 40, 0.5));
+    MEnvironment::install(nullptr);
+    QVERIFY2(environment.lines.isEmpty(), qPrintable(environment.lines.join(QLatin1Char('\n'))));
+
+    const QStringList line = {QStringLiteral("Knyaz Suvorov"),
+                              QStringLiteral("Imperator Aleksandr III"), QStringLiteral("Borodino"),
+                              QStringLiteral("Oryol"), QStringLiteral("Oslyabya")};
+    const Sample *head = turningPoint(t.at(line.front()), 60.0);
+    QVERIFY(head);
+    QString previous = head->time;
+    for (const QString &ship : line.mid(1)) {
+        const Sample *turn = turningPoint(t.at(ship), 60.0);
+        QVERIFY2(turn, qPrintable(ship));
+        // Each one later than the one ahead, and where the head put its helm over: the
+        // tracks are sampled every half second, at nine knots 2.3 metres apart.
+        QVERIFY2(turn->time > previous, qPrintable(ship));
+        QVERIFY2(miles(*turn, *head) < 10.0 / 1852.0,
+                 qPrintable(QStringLiteral("%1 turned %2 m from the head's turning point")
+                                .arg(ship)
+                                .arg(miles(*turn, *head) * 1852.0)));
+        previous = turn->time;
+    }
+}
+
+void TestMSimulation::filmOfASavedGameReplaysItExactly()
+{
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("save/drill-game.xml"));
+    const QByteArray game = simulate(drill, QStringLiteral("game"), 90, 30, saved);
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("save/drill-game/events.xml"))));
+    const QByteArray film = simulate(saved, QStringLiteral("film"), 90, 30);
+    QVERIFY(!game.isEmpty());
+    QCOMPARE(film, game);
+
+    // Saving again with nothing executed in between writes the same record.
+    const QString again = folder.filePath(QStringLiteral("save/again.xml"));
+    {
+        MSimulation::Options options;
+        options.scenario = saved;
+        options.mode = MSimulation::Mode::Game;
+        options.minutes = 0;
+        options.out = folder.filePath(QStringLiteral("none.csv"));
+        options.saveAs = again;
+        MSimulation(options).run();
+    }
+    const QString third = folder.filePath(QStringLiteral("save/third.xml"));
+    {
+        MSimulation::Options options;
+        options.scenario = again;
+        options.mode = MSimulation::Mode::Game;
+        options.minutes = 0;
+        options.out = folder.filePath(QStringLiteral("none.csv"));
+        options.saveAs = third;
+        MSimulation(options).run();
+    }
+    QCOMPARE(testutils::readFile(folder.filePath(QStringLiteral("save/third/events.xml"))),
+             testutils::readFile(folder.filePath(QStringLiteral("save/again/events.xml"))));
+}
+
+void TestMSimulation::geoJsonHasALinePerShip()
+{
+    const Run run = runSim({drill, QStringLiteral("--for"), QStringLiteral("10"),
+                            QStringLiteral("--format"), QStringLiteral("geojson")});
+    QCOMPARE(run.status, 0);
+    const QJsonDocument document = QJsonDocument::fromJson(run.out);
+    const QJsonArray features = document.object().value(QStringLiteral("features")).toArray();
+    QCOMPARE(features.size(), 10);
+    const QJsonObject geometry =
+        features.first().toObject().value(QStringLiteral("geometry")).toObject();
+    QCOMPARE(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("LineString"));
+    QCOMPARE(geometry.value(QStringLiteral("coordinates")).toArray().size(), 11);
+}
+
+void TestMSimulation::badInput_data()
+{
+    QTest::addColumn<QByteArray>("events"); // written as the events file of a drill copy
+    QTest::addColumn<QString>("expected");  // a regular expression on stderr
+    const QByteArray head = "<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n"
+                            "<Date Y='1905' M='5' D='20' h='10' m='0'>\n";
+    QTest::newRow("malformed") << head + "<Object Name='Mikasa'>\n</Events>\n"
+                               << "^Error in line '\\d+', column '\\d+': .*\nError processing "
+                                  "file '.*/copy/events.xml'\n$";
+    QTest::newRow("truncated")
+        << head + "<Object Name='Mikasa'><Event Flags='Player'"
+        << "^Error in line .*\nError processing file '.*/copy/events.xml'\n$";
+    QTest::newRow("wrong root is only reported")
+        << QByteArray("<Record/>") << "^Debug: Unsupported tag: Record\n$";
+    QTest::newRow("unknown type")
+        << head + "<Object Name='Mikasa'><Event Flags='Player' Type='Sink'/></Object></Date>"
+                  "</Events>"
+        << "^Unsupported event type: 'Sink'\nError processing file '.*/copy/events.xml'\n$";
+    QTest::newRow("nested date")
+        << head + "<Date Y='1905' M='5' D='20' h='10' m='1'/></Date></Events>"
+        << "^Error in line '\\d+', column '\\d+': 'Nested 'Date' element'\nError processing "
+           "file '.*/copy/events.xml'\n$";
+    QTest::newRow("bad side")
+        << head + "<Object Name='Mikasa'><Event Flags='Player' Type='Side' SideName='Prussia'/>"
+                  "</Object></Date></Events>"
+        << "^Bad side 'PRUSSIA'. Should be 'RUSSIA' or 'JAPAN'\nError processing file "
+           "'.*/copy/events.xml'\n$";
+    QTest::newRow("unknown ship")
+        << head + "<Object Name='AllShips'><Event Flags='Player' Type='CreateGroup'><Ship "
+                  "Name='Potemkin'/></Event></Object></Date></Events>"
+        << "^Unknown ship 'Potemkin'\nError processing file '.*/copy/events.xml'\n$";
+}
+
+void TestMSimulation::badInput()
+{
+    QFETCH(QByteArray, events);
+    QFETCH(QString, expected);
+    // A copy of the drill whose events file is replaced; its other files are the drill's.
+    QTemporaryDir folder;
+    QByteArray header = testutils::readFile(drill);
+    const QString copy = folder.filePath(QStringLiteral("copy"));
+    QDir().mkpath(copy);
+    header.replace("data/drill/events.xml", (copy + QStringLiteral("/events.xml")).toUtf8());
+    QFile(copy + QStringLiteral("/events.xml")).open(QIODevice::WriteOnly);
+    QFile eventsFile(copy + QStringLiteral("/events.xml"));
+    QVERIFY(eventsFile.open(QIODevice::WriteOnly));
+    eventsFile.write(events);
+    eventsFile.close();
+    const QString scenario = folder.filePath(QStringLiteral("copy.xml"));
+    QFile headerFile(scenario);
+    QVERIFY(headerFile.open(QIODevice::WriteOnly));
+    headerFile.write(header);
+    headerFile.close();
+
+    const QString out = folder.filePath(QStringLiteral("tracks.csv"));
+    const Run run = runSim(
+        {scenario, QStringLiteral("--for"), QStringLiteral("1"), QStringLiteral("--out"), out});
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(QRegularExpression(expected).match(err).hasMatch(), qPrintable(err));
+    if (expected.contains(QLatin1String("Debug:"))) {
+        QCOMPARE(run.status, 0);
+        return;
+    }
+    QCOMPARE(run.status, 1);
+    // Nothing half written.
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(TestMSimulation)
+#include "tst_msimulation.moc"

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes the "Line ahead drill" scenario into data/: two columns of five ships on open
+water, a turn in succession, a simultaneous turn, a speed change and a ship leaving
+the line. Run from the repository root: python3 tools/scenarios/make_drill.py
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenario import (Chart, add_to_group, create_group, date_block, events_file, header,
+                      program_event, state_event, write)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DAY = (1905, 5, 20)
+
+
+def at(h, m, s=0):
+    return DAY + (h, m, s)
+
+
+SPACING = 0.2  # nautical miles between consecutive ships, about two cables
+
+RUSSIAN = ["Knyaz Suvorov", "Imperator Aleksandr III", "Borodino", "Oryol", "Oslyabya"]
+JAPANESE = ["Mikasa", "Shikishima", "Fuji", "Asahi", "Kasuga"]
+
+
+def column(chart, names, x, y, course, speed, side, when):
+    text = ""
+    for i, name in enumerate(names):
+        sx, sy = chart.offset(x, y, course, -SPACING * i)
+        text += state_event(name, sx, sy, course, speed, when, side)
+    return text
+
+
+def main():
+    # Open water east of Okinoshima: about 30 by 20 nautical miles.
+    chart = Chart(130.0, 34.4, 130.6, 34.4 + 20.0 / 60.0)
+    begin = at(10, 0)
+    start = create_group("AllShips", "Russian Line", RUSSIAN, "Russia")
+    start += create_group("AllShips", "Japanese Line", JAPANESE, "Japan")
+    start += column(chart, RUSSIAN, 130.12, 34.48, 60.0, 9.0, "Russia", begin)
+    start += column(chart, JAPANESE, 130.50, 34.68, 240.0, 12.0, "Japan", begin)
+
+    blocks = [
+        date_block(begin, start),
+        # The Russian line turns in succession to the east: each ship where the head turned.
+        date_block(at(10, 20), program_event("Russian Line", "turn_in_succession", turn=30)),
+        # The Japanese line turns together four points to port, ending in line abreast.
+        date_block(at(10, 30), program_event("Japanese Line", "turn_simultaneous", turn=-45)),
+        # The Russian line works up to eleven knots.
+        date_block(at(10, 50), program_event("Russian Line", "turn_accelerate", speed=11)),
+        # Kasuga leaves the Japanese line and hauls off to the west.
+        date_block(at(11, 5), add_to_group("Kasuga", "AllShips")
+                   + program_event("Kasuga", "turn_accelerate", turn=-60, speed=14)),
+    ]
+    description = (
+        "A training exercise, not a battle: two columns of five battleships steam in line "
+        "ahead, about two cables apart, on open water east of Okinoshima. At 10:20 the "
+        "Russian line turns two and a half points to starboard in succession, every ship "
+        "putting her helm over where the flagship did; at 10:30 the Japanese line turns four "
+        "points to port together and ends in line abreast; at 10:50 the Russian line works "
+        "up to eleven knots; at 11:05 Kasuga leaves her line and hauls off to the west. Try "
+        "ordering the lines yourself, or watch how a turn in succession keeps the column on "
+        "one track while a simultaneous turn breaks it.")
+    write(ROOT, "data/drill.xml",
+          header("Line ahead drill", "Russia", "Japan", ["common/russia.xml", "common/japan.xml"],
+                 "data/drill", begin, at(12, 0), description, ai=False))
+    write(ROOT, "data/drill/map.xml", chart.xml())
+    write(ROOT, "data/drill/events.xml", events_file(blocks))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,128 @@
+"""Small helpers to write shipped scenarios: header, chart and events file.
+
+Orders scheduled for later are written as "SavedUser" events, as a battle saved with
+them still pending would hold them; a group order of that kind hands its member
+orders out when it runs, where a "Player" one expects them in the record already.
+
+Positions follow the program's own frame: a distance of d nautical miles along a
+course moves d / (m0 * 60) degrees of latitude north-south and
+d / (m0 * 60 * m(lat0)) degrees of longitude east-west, m(lat) being the nautical
+miles in a minute of longitude at a latitude and lat0 the chart's bottom edge.
+"""
+
+import math
+import os
+import xml.sax.saxutils as su
+
+PI = 3.1415926535
+
+
+def miles_per_minute(latitude):
+    return math.cos(latitude * PI / 180.0) * 6378000.0 * PI * 2.0 / (1852.0 * 21600.0)
+
+
+def coordinate(value, positive, negative):
+    letter = positive if value >= 0 else negative
+    a = abs(value)
+    degrees = int(a)
+    f = a - degrees
+    minutes = int(f * 3600) // 60
+    seconds = (f - minutes / 60.0) * 3600.0
+    return "%s %dD %dM %sS" % (letter, degrees, minutes, ("%.6g" % seconds))
+
+
+def lon(value):
+    return coordinate(value, "E", "W")
+
+
+def lat(value):
+    return coordinate(value, "N", "S")
+
+
+def date_attrs(y, mo, d, h, mi, s=0):
+    text = 'Y="%d" M="%d" D="%d" h="%d" m="%d"' % (y, mo, d, h, mi)
+    if s:
+        text += ' s="%d"' % s
+    return text
+
+
+class Chart:
+    def __init__(self, west, south, east, north):
+        self.west, self.south, self.east, self.north = west, south, east, north
+
+    def offset(self, x, y, course_deg, miles):
+        """The point `miles` along `course_deg` from (x, y); negative miles go astern."""
+        c = course_deg * PI / 180.0
+        m0 = miles_per_minute(0.0)
+        dy = miles * math.cos(c) / (m0 * 60.0)
+        dx = miles * math.sin(c) / (m0 * 60.0 * miles_per_minute(self.south))
+        return x + dx, y + dy
+
+    def xml(self):
+        return ("<?xml version='1.0' encoding='UTF-8'?>\n<Map>\n  <Geometry>\n"
+                '    <BottomLeft X="%s" Y="%s"/>\n    <TopRight X="%s" Y="%s"/>\n'
+                "  </Geometry>\n</Map>\n" % (lon(self.west), lat(self.south), lon(self.east),
+                                             lat(self.north)))
+
+
+def state_event(name, x, y, course, speed, when, side):
+    return ('    <Object Name=%s>\n      <Event Flags="Player" Type="State">\n'
+            '        <State Side=%s>\n'
+            '          <Program Type="turn_accelerate" X="%s" Y="%s" Course="%s" Speed="%s"'
+            ' TurnAngle="0"/>\n'
+            '          <T0 %s/>\n        </State>\n      </Event>\n    </Object>\n'
+            % (su.quoteattr(name), su.quoteattr(side), lon(x), lat(y), ("%.6g" % course),
+               ("%.6g" % speed), date_attrs(*when)))
+
+
+def create_group(parent, group, ships, side):
+    inner = "".join('          <Ship Name=%s/>\n' % su.quoteattr(s) for s in ships)
+    return ('    <Object Name=%s>\n      <Event Flags="Player" Type="CreateGroup" Side=%s>\n'
+            '        <Ships Name=%s>\n%s        </Ships>\n      </Event>\n    </Object>\n'
+            % (su.quoteattr(parent), su.quoteattr(side.upper()), su.quoteattr(group), inner))
+
+
+def program_event(name, kind, turn=None, speed=None, flags="SavedUser"):
+    attrs = 'Type="%s"' % kind
+    if turn is not None:
+        attrs += ' TurnAngle="%s"' % ("%.6g" % turn)
+    if speed is not None:
+        attrs += ' NewSpeed="%s"' % ("%.6g" % speed)
+    return ('    <Object Name=%s>\n      <Event Flags="%s" Type="Program">\n'
+            '        <Program %s/>\n      </Event>\n    </Object>\n'
+            % (su.quoteattr(name), flags, attrs))
+
+
+def add_to_group(name, group, flags="SavedUser"):
+    return ('    <Object Name=%s>\n      <Event Flags="%s" Type="AddToGroup" Object=%s'
+            ' Group=%s/>\n    </Object>\n' % (su.quoteattr(name), flags, su.quoteattr(name),
+                                             su.quoteattr(group)))
+
+
+def date_block(when, body):
+    return "  <Date %s>\n%s  </Date>\n" % (date_attrs(*when), body)
+
+
+def events_file(blocks):
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n%s</Events>\n" % "".join(blocks)
+
+
+def header(name, side1, side2, ships_files, folder, begin, end, description, ai=True):
+    ships = "".join("  <ShipsFileName>%s</ShipsFileName>\n" % f for f in ships_files)
+    return ("<?xml version='1.0' encoding='UTF-8'?>\n<Scenario>\n"
+            "  <Name>%s</Name>\n  <Side1 Name=%s/>\n  <Side2 Name=%s/>\n%s"
+            "  <MapFileName>%s/map.xml</MapFileName>\n"
+            "  <EventsFileName>%s/events.xml</EventsFileName>\n"
+            "  <AIFileName>%s</AIFileName>\n"
+            "  <Description>%s</Description>\n"
+            "  <BeginDate %s/>\n  <EndDate %s/>\n</Scenario>\n"
+            % (su.escape(name), su.quoteattr(side1), su.quoteattr(side2), ships, folder, folder,
+               (folder + "/ai.xml") if ai else "", su.escape(description), date_attrs(*begin),
+               date_attrs(*end)))
+
+
+def write(root, relative, text):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)

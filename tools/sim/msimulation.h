@@ -1,0 +1,64 @@
+#pragma once
+
+#include "mernav/model/battle.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QIODevice;
+
+// One headless run: build the battle of a mode from a scenario, drive its clock tick
+// by tick as the timer would, and sample every ship's state.
+class MSimulation
+{
+public:
+    enum class Mode { Film, Edit, Game };
+    enum class Format { Csv, GeoJson };
+
+    struct Options
+    {
+        QString scenario;
+        Mode mode = Mode::Game;
+        QDateTime start;     // invalid: the scenario's begin date
+        double minutes = -1; // run length; < 0 with an invalid `until`: to the end date
+        QDateTime until;
+        BattleSpeeds speed = Speed10x;
+        double every = 60.0; // seconds between samples
+        Format format = Format::Csv;
+        QString out;    // empty: standard output
+        QString saveAs; // empty: no save at the end
+        bool quiet = false;
+    };
+
+    // Parses the command line; returns false with a message in `error`.
+    static bool parseArguments(const QStringList &arguments, Options &options, QString &error);
+    static QString usage();
+
+    explicit MSimulation(const Options &options);
+    ~MSimulation();
+
+    // Loads, runs and writes. Throws MException.
+    void run();
+
+    Battle *battle() const { return _battle.get(); }
+
+private:
+    void sample();
+    QByteArray csv() const;
+    QByteArray geoJson() const;
+
+    struct Row
+    {
+        QDateTime time;
+        QString ship;
+        double x, y, course, speed, trackSpeed, acceleration, turnRadius;
+    };
+
+    Options _options;
+    std::unique_ptr<Battle> _battle;
+    QStringList _shipOrder;
+    std::vector<Row> _rows;
+};
