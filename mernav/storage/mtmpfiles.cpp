@@ -67,9 +67,19 @@ QString MTmpFiles::uniqueName(const QString &name) const
 
 QString MTmpFiles::copyToTemp(const QString &path) const
 {
-    const QString target = uniqueName(path);
-    copyFile(path, target);
-    return target;
+    // Another program may take the free name between our look and the copy (and even
+    // free it again); the copy then refuses it and the next free name is tried. A source
+    // that cannot be read is reported at once.
+    for (int attempt = 0;; ++attempt) {
+        const QString target = uniqueName(path);
+        try {
+            copyFile(path, target);
+            return target;
+        } catch (const MConfigException &) {
+            if (attempt >= 100 || !QFileInfo(path).isReadable())
+                throw;
+        }
+    }
 }
 
 void MTmpFiles::copyFile(const QString &path, const QString &target)
@@ -83,14 +93,17 @@ void MTmpFiles::copyFile(const QString &path, const QString &target)
 
 std::unique_ptr<QFile> MTmpFiles::createUnique(const QString &name) const
 {
+    // A name can be taken (and even freed again) by another program between our look
+    // and the open; the open then fails and the next free name is tried.
+    QString lastName;
+    QString lastError;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         auto file = std::make_unique<QFile>(uniqueName(name));
         if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file;
-        if (QFileInfo::exists(file->fileName()))
-            continue; // taken between the check and the open: try the next number
-        M_THROW(MConfigException, tr("Error while creating '%1'").arg(file->fileName()) +
-                                      QLatin1Char('\n') + file->errorString());
+        lastName = file->fileName();
+        lastError = file->errorString();
     }
-    M_THROW(MConfigException, tr("Error while creating a temporary file for '%1'").arg(name));
+    M_THROW(MConfigException,
+            tr("Error while creating '%1'").arg(lastName) + QLatin1Char('\n') + lastError);
 }

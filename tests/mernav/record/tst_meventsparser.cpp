@@ -53,7 +53,11 @@ class TestMEventsParser : public QObject
 {
     Q_OBJECT
 
+    // A temporary folder of this run's own, so that other runs' copies are not counted.
+    QTemporaryDir temporary;
+
 private slots:
+    void initTestCase() { qputenv("TEMP", temporary.path().toLocal8Bit()); }
     void permissiveForms_data();
     void permissiveForms();
     void unknownTagsAreOnlyReported();
