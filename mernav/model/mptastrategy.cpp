@@ -11,7 +11,9 @@
 #include "mernav/storage/mseamap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -20,17 +22,80 @@ double chartLatitudeOf(const Battle *battle)
     return battle ? battle->seaMap()->referenceLatitude() : 0.0;
 }
 
+// QString::toDouble walks the locale tables for every character, and a long record
+// holds millions of these numbers. The plain decimal forms the program writes are
+// converted here instead; both conversions round correctly, so the value is the same.
+// Anything else (spaces, a "+" sign, "inf", an overflow, a zero that may have
+// underflowed) goes to the general reader, with its errors.
+std::optional<double> plainDouble(QStringView text)
+{
+    char buffer[40];
+    const qsizetype size = text.size();
+    if (size == 0 || size > qsizetype(sizeof buffer))
+        return std::nullopt;
+    const char16_t *in = text.utf16();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype first = i;
+        for (; i < size && in[i] >= u'0' && in[i] <= u'9'; ++i)
+            buffer[i] = char(in[i]);
+        return i > first;
+    };
+    if (in[0] == u'-')
+        buffer[i++] = '-';
+    if (!digits())
+        return std::nullopt;
+    if (i < size && in[i] == u'.') {
+        buffer[i++] = '.';
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i < size && (in[i] == u'e' || in[i] == u'E')) {
+        buffer[i++] = 'e';
+        if (i < size && (in[i] == u'+' || in[i] == u'-')) {
+            buffer[i] = char(in[i]);
+            ++i;
+        }
+        if (!digits())
+            return std::nullopt;
+    }
+    if (i != size)
+        return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(buffer, buffer + size, value);
+    if (error != std::errc() || end != buffer + size || value == 0.0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> optionalDouble(const QDomElement &element, const QString &name)
 {
     if (!element.hasAttribute(name))
         return std::nullopt;
+    if (const std::optional<double> value = plainDouble(element.attribute(name)))
+        return value;
     return MDomUtils::doubleAttribute(element, name);
 }
 
 // The form every number of a Program element takes: 12 digits after the point.
+// QString::number rounds an exact halfway case up where std::to_chars rounds it to
+// even; such a value (its 14th significant digit is a 5) is left to Qt, as are zero
+// and non-finite values, so the text is always the one Qt would write.
 QString exponent(double value)
 {
-    return QString::number(value, 'e', 12);
+    if (value == 0.0 || !std::isfinite(value))
+        return QString::number(value, 'e', 12);
+    char buffer[48];
+    const auto longer =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 13);
+    const char *mark = std::find(buffer, longer.ptr, 'e');
+    if (longer.ec != std::errc() || mark == buffer || mark[-1] == '5')
+        return QString::number(value, 'e', 12);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 12);
+    if (written.ec != std::errc())
+        return QString::number(value, 'e', 12);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mernav/record/mevent.h"
 
 #include "mernav/model/battle.h"
+#include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -21,7 +22,14 @@ QDomElement MEvent::toElement(QDomDocument &document) const
 BattleObject *MEvent::object() const
 {
     const Battle *battle = MEnvironment::current().battle();
-    BattleObject *found = battle && battle->ships() ? battle->ships()->find(_objectName) : nullptr;
+    MShips *ships = battle ? battle->ships() : nullptr;
+    BattleObject *found = nullptr;
+    if (ships) {
+        // Most events name a placed ship: the index finds it without walking the tree.
+        found = ships->findShip(_objectName);
+        if (!found || found->name() != _objectName)
+            found = ships->find(_objectName);
+    }
     if (!found)
         M_THROW(MNoObjectException, tr("Object does not exist:'%1'").arg(_objectName));
     return found;

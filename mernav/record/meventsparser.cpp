@@ -39,7 +39,8 @@ void MEventsParser::parse()
             M_THROW(MInputException, _copyName);
 
         // A small tree for one "Date" element at a time: memory stays bounded by the
-        // largest of them, however long the record grows.
+        // largest of them, however long the record grows. The document itself is kept
+        // for the whole read, so that its own set-up is not paid again for every "Date".
         QXmlStreamReader xml(&file);
         QDomDocument document;
         QDomNode node;
@@ -54,7 +55,6 @@ void MEventsParser::parse()
                         break;
                     }
                     inDate = true;
-                    document = QDomDocument();
                 }
                 if (inDate) {
                     QDomElement element = document.createElement(xml.qualifiedName().toString());
@@ -62,7 +62,6 @@ void MEventsParser::parse()
                     for (const QXmlStreamAttribute &attribute : attributes)
                         element.setAttribute(attribute.qualifiedName().toString(),
                                              attribute.value().toString());
-                    // The document exists only once something was created in it.
                     if (isDate)
                         document.appendChild(element);
                     else
@@ -80,8 +79,10 @@ void MEventsParser::parse()
                     inDate = false;
                     const QDomElement date = document.documentElement();
                     node = QDomNode();
+                    // Out of the document first, so that a throw leaves it empty too;
+                    // the tree goes when the last event that looked at it lets go.
+                    document.removeChild(date);
                     processDate(date);
-                    document = QDomDocument();
                 } else {
                     node = node.parentNode();
                 }

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDomProcessingInstruction>
-#include <QXmlStreamWriter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -33,19 +33,122 @@ int attributeRank(const QString &name)
     return rank < 0 ? int(order.size()) : int(rank);
 }
 
-void writeNode(QXmlStreamWriter &writer, const QDomNode &node)
+// Escapes as an XML writer does: markup characters always, and in attribute values the
+// white space that a reader would otherwise normalise away.
+void escape(QString &out, const QString &text, bool attribute)
 {
-    switch (node.nodeType()) {
-    case QDomNode::DocumentNode:
-    case QDomNode::DocumentFragmentNode:
-        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(writer, child);
-        break;
-    case QDomNode::ElementNode: {
-        const QDomElement element = node.toElement();
-        writer.writeStartElement(element.tagName());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            if (attribute)
+                out += QLatin1String("&quot;");
+            else
+                out += c;
+            break;
+        case '\n':
+            if (attribute)
+                out += QLatin1String("&#10;");
+            else
+                out += c;
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\t':
+            if (attribute)
+                out += QLatin1String("&#9;");
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// A small writer of our own: Qt's stream writer costs more than the rest of recording
+// an event, and every executed event is recorded.
+class Writer
+{
+public:
+    explicit Writer(int indent) : _indent(indent) {}
+
+    void node(const QDomNode &node, int depth)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::DocumentNode:
+        case QDomNode::DocumentFragmentNode:
+            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                this->node(child, depth);
+            break;
+        case QDomNode::ElementNode:
+            element(node.toElement(), depth);
+            break;
+        case QDomNode::TextNode:
+            escape(_out, node.nodeValue(), false);
+            _inline = true;
+            break;
+        case QDomNode::CDATASectionNode: {
+            QString data = node.nodeValue();
+            data.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+            _out += QLatin1String("<![CDATA[") + data + QLatin1String("]]>");
+            _inline = true;
+            break;
+        }
+        case QDomNode::CommentNode:
+            newLine(depth);
+            _out += QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->");
+            break;
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction pi = node.toProcessingInstruction();
+            newLine(depth);
+            _out += QLatin1String("<?") + pi.target();
+            if (!pi.data().isEmpty())
+                _out += QLatin1Char(' ') + pi.data();
+            _out += QLatin1String("?>");
+            break;
+        }
+        case QDomNode::EntityReferenceNode:
+            _out += QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
+            _inline = true;
+            break;
+        default:
+            break; // document types, entities and notations are never written
+        }
+    }
+
+    QString take()
+    {
+        if (_indent >= 0 && !_out.endsWith(QLatin1Char('\n')))
+            _out += QLatin1Char('\n');
+        return std::move(_out);
+    }
+
+private:
+    void newLine(int depth)
+    {
+        if (_indent < 0 || _inline)
+            return;
+        if (!_out.isEmpty())
+            _out += QLatin1Char('\n');
+        _out += QString(depth * _indent, QLatin1Char(' '));
+    }
+
+    void element(const QDomElement &element, int depth)
+    {
+        newLine(depth);
+        _out += QLatin1Char('<') + element.tagName();
         const QDomNamedNodeMap attributes = element.attributes();
-        QList<QDomAttr> sorted;
+        QVarLengthArray<QDomAttr, 16> sorted;
         for (int i = 0; i < attributes.count(); ++i)
             sorted.append(attributes.item(i).toAttr());
         std::sort(sorted.begin(), sorted.end(), [](const QDomAttr &a, const QDomAttr &b) {
@@ -53,52 +156,43 @@ void writeNode(QXmlStreamWriter &writer, const QDomNode &node)
             const int rb = attributeRank(b.name());
             return ra != rb ? ra < rb : a.name() < b.name();
         });
-        for (const QDomAttr &attribute : sorted)
-            writer.writeAttribute(attribute.name(), attribute.value());
-        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(writer, child);
-        writer.writeEndElement();
-        break;
+        for (const QDomAttr &attribute : sorted) {
+            _out += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"");
+            escape(_out, attribute.value(), true);
+            _out += QLatin1Char('"');
+        }
+        if (!element.hasChildNodes()) {
+            _out += QLatin1String("/>");
+            _inline = false;
+            return;
+        }
+        _out += QLatin1Char('>');
+        _inline = false;
+        bool structured = false;
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            node(child, depth + 1);
+            structured = structured ||
+                         !(child.isText() || child.isCDATASection() || child.isEntityReference());
+        }
+        if (structured && !_inline)
+            newLine(depth);
+        _out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
+        _inline = false;
     }
-    case QDomNode::TextNode:
-        writer.writeCharacters(node.nodeValue());
-        break;
-    case QDomNode::CDATASectionNode:
-        writer.writeCDATA(node.nodeValue());
-        break;
-    case QDomNode::CommentNode:
-        writer.writeComment(node.nodeValue());
-        break;
-    case QDomNode::ProcessingInstructionNode: {
-        const QDomProcessingInstruction pi = node.toProcessingInstruction();
-        writer.writeProcessingInstruction(pi.target(), pi.data());
-        break;
-    }
-    case QDomNode::EntityReferenceNode:
-        writer.writeEntityReference(node.nodeName());
-        break;
-    default:
-        break; // document types, entities and notations are never written
-    }
-}
+
+    int _indent;
+    bool _inline = false; // text was written last: no line break before what follows
+    QString _out;
+};
 } // namespace
 
 namespace MDomUtils {
 
 QString toString(const QDomNode &node, int indent)
 {
-    QString text;
-    QXmlStreamWriter writer(&text);
-    if (indent >= 0) {
-        writer.setAutoFormatting(true);
-        writer.setAutoFormattingIndent(indent);
-    }
-    writeNode(writer, node);
-    if (text.startsWith(QLatin1Char('\n')))
-        text.remove(0, 1);
-    if (indent >= 0 && !text.endsWith(QLatin1Char('\n')))
-        text.append(QLatin1Char('\n'));
-    return text;
+    Writer writer(indent);
+    writer.node(node, 0);
+    return writer.take();
 }
 
 QString elementText(const QDomElement &element)
