@@ -82,19 +82,19 @@ void runOrder(benchmark::State &state, Order order)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ConstantSpeed(benchmark::State &state)
+void BM_TurnAccelerate_ConstantSpeed(benchmark::State &state)
 {
     runOrder(state, Order::ConstantSpeed);
 }
-void BM_Stop(benchmark::State &state)
+void BM_TurnAccelerate_Stop(benchmark::State &state)
 {
     runOrder(state, Order::Stop);
 }
-void BM_ChangeOfSpeed(benchmark::State &state)
+void BM_TurnAccelerate_ChangeOfSpeed(benchmark::State &state)
 {
     runOrder(state, Order::ChangeOfSpeed);
 }
-void BM_Reversal(benchmark::State &state)
+void BM_TurnAccelerate_Reversal(benchmark::State &state)
 {
     runOrder(state, Order::Reversal);
 }
@@ -160,9 +160,11 @@ void BM_BaselineSinCosSqrtUnfused(benchmark::State &state)
 
 } // namespace
 
+// The kinds of order carry TurnAccelerate in their names, so that
+// --benchmark_filter='TurnAccelerate|Baseline' runs them against the yardsticks.
 BENCHMARK(BM_BaselineSinCosSqrt);
 BENCHMARK(BM_BaselineSinCosSqrtUnfused);
-BENCHMARK(BM_ConstantSpeed);
-BENCHMARK(BM_Stop);
-BENCHMARK(BM_ChangeOfSpeed);
-BENCHMARK(BM_Reversal);
+BENCHMARK(BM_TurnAccelerate_ConstantSpeed);
+BENCHMARK(BM_TurnAccelerate_Stop);
+BENCHMARK(BM_TurnAccelerate_ChangeOfSpeed);
+BENCHMARK(BM_TurnAccelerate_Reversal);

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes the "Line ahead drill" scenario into data/: two columns of five ships on open
 water, a turn in succession, a simultaneous turn, a speed change and a ship leaving
-the line. Run from the repository root: python3 tools/scenarios/make_drill.py
+the line; and a column of four cruisers that keep station on their leader under
+automatic control. Run from the repository root: python3 tools/scenarios/make_drill.py
 """
 
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, add_to_group, create_group, date_block, events_file, header,
-                      program_event, state_event, write)
+from scenario import (Chart, add_to_group, ai_file, create_group, create_ship, date_block,
+                      events_file, header, lag, program_event, ship_classes, state_event, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1905, 5, 20)
@@ -23,6 +24,8 @@ SPACING = 0.2  # nautical miles between consecutive ships, about two cables
 
 RUSSIAN = ["Knyaz Suvorov", "Imperator Aleksandr III", "Borodino", "Oryol", "Oslyabya"]
 JAPANESE = ["Mikasa", "Shikishima", "Fuji", "Asahi", "Kasuga"]
+CRUISERS = ["Izumo", "Azuma", "Tokiwa", "Yakumo"]
+SHIP_FILES = ["common/russia.xml", "common/japan.xml"]
 
 
 def column(chart, names, x, y, course, speed, side, when):
@@ -33,24 +36,46 @@ def column(chart, names, x, y, course, speed, side, when):
     return text
 
 
+def followers(chart, names, x, y, course, speed, side, when, classes):
+    """A column whose ships follow the ship ahead: each starts where its leader was one
+    lag earlier, so it is on station from the first minute."""
+    text = ""
+    astern = 0.0
+    for i, name in enumerate(names):
+        if i:
+            astern += lag(classes[name]) * speed
+        sx, sy = chart.offset(x, y, course, -astern)
+        text += state_event(name, sx, sy, course, speed, when, side)
+    return text
+
+
 def main():
     # Open water east of Okinoshima: about 30 by 20 nautical miles.
     chart = Chart(130.0, 34.4, 130.6, 34.4 + 20.0 / 60.0)
     begin = at(10, 0)
     start = create_group("AllShips", "Russian Line", RUSSIAN, "Russia")
     start += create_group("AllShips", "Japanese Line", JAPANESE, "Japan")
-    start += column(chart, RUSSIAN, 130.12, 34.48, 60.0, 9.0, "Russia", begin)
-    start += column(chart, JAPANESE, 130.50, 34.68, 240.0, 12.0, "Japan", begin)
+    start += column(chart, RUSSIAN, 130.06, 34.495, 60.0, 9.0, "Russia", begin)
+    start += column(chart, JAPANESE, 130.55, 34.70, 240.0, 10.0, "Japan", begin)
+    classes = ship_classes(ROOT, SHIP_FILES)
+    for name in CRUISERS:
+        start += create_ship("AllShips", name, "Japan")
+    start += followers(chart, CRUISERS, 130.58, 34.47, 270.0, 10.0, "Japan", begin, classes)
 
     blocks = [
         date_block(begin, start),
         # The Russian line turns in succession to the east: each ship where the head turned.
         date_block(at(10, 20), program_event("Russian Line", "turn_in_succession", turn=30)),
-        # The Japanese line turns together four points to port, ending in line abreast.
-        date_block(at(10, 30), program_event("Japanese Line", "turn_simultaneous", turn=-45)),
+        # The Japanese line turns together four points to starboard, ending in a line of
+        # bearing.
+        date_block(at(10, 30), program_event("Japanese Line", "turn_simultaneous", turn=45)),
+        # Izumo zigzags the cruisers, first to the south-west, then to the north-west; her
+        # followers keep station on her track.
+        date_block(at(10, 40), program_event("Izumo", "turn_accelerate", turn=-30)),
+        date_block(at(11, 20), program_event("Izumo", "turn_accelerate", turn=60)),
         # The Russian line works up to eleven knots.
         date_block(at(10, 50), program_event("Russian Line", "turn_accelerate", speed=11)),
-        # Kasuga leaves the Japanese line and hauls off to the west.
+        # Kasuga leaves the Japanese line and hauls off to the south-west.
         date_block(at(11, 5), add_to_group("Kasuga", "AllShips")
                    + program_event("Kasuga", "turn_accelerate", turn=-60, speed=14)),
     ]
@@ -59,13 +84,19 @@ def main():
         "ahead, about two cables apart, on open water east of Okinoshima. At 10:20 the "
         "Russian line turns two and a half points to starboard in succession, every ship "
         "putting her helm over where the flagship did; at 10:30 the Japanese line turns four "
-        "points to port together and ends in line abreast; at 10:50 the Russian line works "
-        "up to eleven knots; at 11:05 Kasuga leaves her line and hauls off to the west. Try "
+        "points to starboard together and ends in a line of bearing; at 10:50 the Russian line works "
+        "up to eleven knots; at 11:05 Kasuga leaves her line and hauls off to the south-west. Try "
         "ordering the lines yourself, or watch how a turn in succession keeps the column on "
-        "one track while a simultaneous turn breaks it.")
+        "one track while a simultaneous turn breaks it. To the south four armoured cruisers "
+        "under Izumo steam west at ten knots; the other three follow the ship ahead under "
+        "automatic control. At 10:40 Izumo turns to the south-west and at 11:20 to the "
+        "north-west, and her followers come round on her track, each about a minute astern "
+        "of the ship ahead.")
     write(ROOT, "data/drill.xml",
-          header("Line ahead drill", "Russia", "Japan", ["common/russia.xml", "common/japan.xml"],
-                 "data/drill", begin, at(12, 0), description, ai=False))
+          header("Line ahead drill", "Russia", "Japan", SHIP_FILES, "data/drill", begin,
+                 at(12, 0), description))
+    write(ROOT, "data/drill/ai.xml",
+          ai_file([(CRUISERS[i], CRUISERS[i - 1]) for i in range(1, len(CRUISERS))]))
     write(ROOT, "data/drill/map.xml", chart.xml())
     write(ROOT, "data/drill/events.xml", events_file(blocks))
 

@@ -75,6 +75,45 @@ def state_event(name, x, y, course, speed, when, side):
                ("%.6g" % speed), date_attrs(*when)))
 
 
+def create_ship(parent, ship, side):
+    """Moves one ship of the ships files straight into `parent`, without a group."""
+    return ('    <Object Name=%s>\n      <Event Flags="Player" Type="CreateGroup" Side=%s>\n'
+            '        <Ship Name=%s/>\n      </Event>\n    </Object>\n'
+            % (su.quoteattr(parent), su.quoteattr(side.upper()), su.quoteattr(ship)))
+
+
+def ai_file(pairs):
+    """Leader-follower connections: (follower, leader) pairs."""
+    body = "".join('  <AI Type="chasing" Pursuier=%s Evader=%s/>\n'
+                   % (su.quoteattr(f), su.quoteattr(l)) for f, l in pairs)
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<AIs>\n%s</AIs>\n" % body
+
+
+def ship_classes(root, files):
+    """Name -> (size, speed, turn radius in nm) of every ship in the ship-class files."""
+    import xml.etree.ElementTree as ET
+    result = {}
+    for f in files:
+        for ship in ET.parse(os.path.join(root, f)).iter("Ship"):
+            size = int(ship.get("Size"))
+            radius = ship.get("TurnRadius")
+            if radius is None:
+                radius = (21000.0 if size < 6 else 32000.0 if size < 36 else
+                          55000.0 if size > 65 else 43000.0) / (1852.0 * 85.0)
+            result[ship.get("Name")] = (size, float(ship.get("Speed")), float(radius))
+    return result
+
+
+def lag(ship_class):
+    """Hours a follower trails the ship ahead: its turn radius over two thirds of its top
+    speed, at least 45 s for ships of size 30 or more."""
+    size, speed, radius = ship_class
+    hours = radius / (speed * 2.0 / 3.0)
+    if size >= 30 and hours < 0.0125:
+        hours = 0.0125
+    return hours
+
+
 def create_group(parent, group, ships, side):
     inner = "".join('          <Ship Name=%s/>\n' % su.quoteattr(s) for s in ships)
     return ('    <Object Name=%s>\n      <Event Flags="Player" Type="CreateGroup" Side=%s>\n'

@@ -1,5 +1,6 @@
 #include "msimulation.h"
 
+#include "mernav/ai/mais.h"
 #include "mernav/model/battleedit.h"
 #include "mernav/model/battlegame.h"
 #include "mernav/model/mship.h"
@@ -152,6 +153,7 @@ MSimulation::MSimulation(const Options &options) : _options(options) {}
 
 MSimulation::~MSimulation()
 {
+    _ais.reset();
     if (MEnvironment::current().battle() == _battle.get())
         MEnvironment::current().setBattle(nullptr);
 }
@@ -181,6 +183,13 @@ void MSimulation::run()
     environment.setBattle(_battle.get());
     environment.setProgress(25, tr("New scenario initialization..."));
     _battle->load();
+    // The mode's automatic control: it steers in Game mode only. A film shows the
+    // orders the record holds, so its registry, like the Edit one, never runs.
+    if (_options.mode == Mode::Game)
+        _ais = std::make_unique<MAIs>(_battle.get(), nullptr, QStringLiteral("ais"));
+    else
+        _ais = std::make_unique<MAIsEdit>(_battle.get(), nullptr, QStringLiteral("ais"));
+    _ais->init();
     _battle->slotSetSpeed(_options.speed);
 
     QDateTime end = _battle->header()->endDate();

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class MAIs;
 class QIODevice;
 
 // One headless run: build the battle of a mode from a scenario, drive its clock tick
@@ -44,6 +45,7 @@ public:
     void run();
 
     Battle *battle() const { return _battle.get(); }
+    MAIs *ais() const { return _ais.get(); }
 
 private:
     void sample();
@@ -59,6 +61,8 @@ private:
 
     Options _options;
     std::unique_ptr<Battle> _battle;
+    // Declared after the battle: it goes first, as the mode's registry does.
+    std::unique_ptr<MAIs> _ais;
     QStringList _shipOrder;
     std::vector<Row> _rows;
 };

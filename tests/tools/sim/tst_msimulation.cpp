@@ -3,6 +3,8 @@
 #include "msimulation.h"
 
 #include "mernav/model/battle.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mships.h"
 #include "mernav/model/munits.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -107,6 +109,7 @@ private slots:
     void initTestCase();
     void printsTracksOfTheDrill();
     void turnInSuccessionTurnsWhereTheHeadTurned();
+    void followersKeepStationOnTheirLeadersTrack();
     void filmOfASavedGameReplaysItExactly();
     void geoJsonHasALinePerShip();
     void badInput_data();
@@ -130,7 +133,7 @@ void TestMSimulation::printsTracksOfTheDrill()
     QVERIFY(run.out.startsWith("time,ship,lon,lat,course_deg,speed_kn,track_speed_kn,"
                                "acceleration,turn_radius_nm\n"));
     const Tracks t = tracks(run.out);
-    QCOMPARE(t.size(), std::size_t(10));
+    QCOMPARE(t.size(), std::size_t(14));
     for (const auto &[ship, samples] : t) {
         QCOMPARE(samples.size(), std::size_t(91)); // 10:00 to 11:30 every minute
         QCOMPARE(samples.front().time, QStringLiteral("1905-05-20T10:00:00.000"));
@@ -139,8 +142,8 @@ void TestMSimulation::printsTracksOfTheDrill()
     // The speed change of 10:50 and the ship that left the line show in the tracks.
     QCOMPARE(t.at(QStringLiteral("Borodino")).back().speed, 11.0);
     QCOMPARE(t.at(QStringLiteral("Kasuga")).back().speed, 14.0);
-    QCOMPARE(t.at(QStringLiteral("Mikasa")).back().course, 195.0);
-    QCOMPARE(t.at(QStringLiteral("Kasuga")).back().course, 135.0);
+    QCOMPARE(t.at(QStringLiteral("Mikasa")).back().course, 285.0);
+    QCOMPARE(t.at(QStringLiteral("Kasuga")).back().course, 225.0);
 }
 
 void TestMSimulation::turnInSuccessionTurnsWhereTheHeadTurned()
@@ -168,6 +171,55 @@ void TestMSimulation::turnInSuccessionTurnsWhereTheHeadTurned()
                                 .arg(ship)
                                 .arg(miles(*turn, *head) * 1852.0)));
         previous = turn->time;
+    }
+}
+
+void TestMSimulation::followersKeepStationOnTheirLeadersTrack()
+{
+    MSimulation::Options options;
+    options.scenario = drill;
+    options.mode = MSimulation::Mode::Game;
+    options.minutes = 120;
+    options.every = 0.5;
+    QTemporaryDir folder;
+    options.out = folder.filePath(QStringLiteral("tracks.csv"));
+    testutils::CapturingEnvironment environment;
+    MEnvironment::install(&environment);
+    MSimulation simulation(options);
+    simulation.run();
+    MEnvironment::install(nullptr);
+    QVERIFY2(environment.lines.isEmpty(), qPrintable(environment.lines.join(QLatin1Char('\n'))));
+    const Tracks t = tracks(testutils::readFile(options.out));
+
+    // Each cruiser follows the one ahead: over the last half hour (after both of the
+    // leader's turns) it must be where the ship ahead was one lag earlier.
+    const QStringList column = {QStringLiteral("Izumo"), QStringLiteral("Azuma"),
+                                QStringLiteral("Tokiwa"), QStringLiteral("Yakumo")};
+    for (qsizetype i = 1; i < column.size(); ++i) {
+        const MShip *follower = simulation.battle()->ships()->findShip(column[i]);
+        QVERIFY(follower);
+        const QDateTime never;
+        double lag = follower->turnRadius(never) / (follower->maxSpeed(never) * 2.0 / 3.0);
+        if (follower->size() >= 30)
+            lag = std::max(lag, 0.0125);
+        const std::vector<Sample> &own = t.at(column[i]);
+        const std::vector<Sample> &ahead = t.at(column[i - 1]);
+        const double lagSamples = lag * 3600.0 / options.every;
+        double worst = 0.0;
+        for (std::size_t k = own.size() - 3600; k < own.size(); ++k) {
+            // The leader's position one lag earlier, between two half-second samples.
+            const double at = double(k) - lagSamples;
+            const auto j = std::size_t(at);
+            const double f = at - double(j);
+            const Sample past{QString(), ahead[j].x + f * (ahead[j + 1].x - ahead[j].x),
+                              ahead[j].y + f * (ahead[j + 1].y - ahead[j].y), 0.0, 0.0};
+            worst = std::max(worst, miles(own[k], past));
+        }
+        qInfo("%s: largest distance from where %s was one lag (%.1f s) earlier: %.1f m "
+              "(%.3f of its length)",
+              qPrintable(column[i]), qPrintable(column[i - 1]), lag * 3600.0, worst * 1852.0,
+              worst / follower->length());
+        QVERIFY2(worst < follower->length(), qPrintable(column[i]));
     }
 }
 
@@ -213,7 +265,7 @@ void TestMSimulation::geoJsonHasALinePerShip()
     QCOMPARE(run.status, 0);
     const QJsonDocument document = QJsonDocument::fromJson(run.out);
     const QJsonArray features = document.object().value(QStringLiteral("features")).toArray();
-    QCOMPARE(features.size(), 10);
+    QCOMPARE(features.size(), 14);
     const QJsonObject geometry =
         features.first().toObject().value(QStringLiteral("geometry")).toObject();
     QCOMPARE(geometry.value(QStringLiteral("type")).toString(), QStringLiteral("LineString"));
@@ -233,7 +285,10 @@ void TestMSimulation::badInput_data()
         << head + "<Object Name='Mikasa'><Event Flags='Player'"
         << "^Error in line .*\nError processing file '.*/copy/events.xml'\n$";
     QTest::newRow("wrong root is only reported")
-        << QByteArray("<Record/>") << "^Debug: Unsupported tag: Record\n$";
+        << QByteArray("<Record/>")
+        // No ship is placed, so the cruisers' connections cannot be made either.
+        << "^Debug: Unsupported tag: Record\n(Pursuier does not exist:'\\w+'\nConnection not "
+           "added\n){3}$";
     QTest::newRow("unknown type")
         << head + "<Object Name='Mikasa'><Event Flags='Player' Type='Sink'/></Object></Date>"
                   "</Events>"

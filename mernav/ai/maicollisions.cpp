@@ -1,0 +1,101 @@
+#include "mernav/ai/maicollisions.h"
+
+#include "mernav/ai/mais.h"
+#include "mernav/model/battle.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mships.h"
+#include "mernav/model/munits.h"
+#include "mernav/storage/mseamap.h"
+
+MAICollisions::MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *leader)
+    : _owner(owner), _follower(follower), _leader(leader)
+{}
+
+MAICollisions::~MAICollisions() = default;
+
+BattleObjects MAICollisions::candidates(const QDateTime &t) const
+{
+    const Battle *battle = _owner->battle();
+    const MShips *ships = battle->ships();
+    const double reach = MAIChasingTracks::lagFor(_follower, t) * _follower->maxSpeed(t);
+    const MKinematicData own = _follower->state(t);
+    BattleObjects found;
+    for (BattleObject *ship : ships->collect(BattleObject::Ships)) {
+        // Ships still in the database are not on the chart.
+        if (ship == _follower || ships->findShip(ship->name()) != ship)
+            continue;
+        const MKinematicData other = ship->state(t);
+        if (battle->seaMap()->distance(own.x, own.y, other.x, other.y) < reach)
+            found.insert(ship);
+    }
+    return found;
+}
+
+std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime &t) const
+{
+    const BattleObjects near = candidates(t);
+    if (near.empty())
+        return std::nullopt;
+    const Battle *battle = _owner->battle();
+    const double lag = MAIChasingTracks::lagFor(_follower, t);
+    const double step = _follower->length() / (2.0 * _follower->maxSpeed(t));
+    for (int k = 0;; ++k) {
+        // Counted, not summed, so that the last step lands where it should.
+        const double tau = k * step;
+        if (tau > lag)
+            break;
+        const QDateTime at = addHours(t, tau);
+        const MKinematicData own = _follower->state(at);
+        for (BattleObject *ship : near) {
+            const MKinematicData other = ship->state(at);
+            const double reach = (ship->length() + _follower->length()) / 2.0;
+            if (battle->seaMap()->distance(own.x, own.y, other.x, other.y) < reach)
+                return Prediction{at, ship};
+        }
+        // A hull of no length would never get past the first instant.
+        if (!(step > 0.0))
+            break;
+    }
+    return std::nullopt;
+}
+
+bool MAICollisions::check()
+{
+    Battle *battle = _owner->battle();
+    const QDateTime t = battle->currentTime();
+    const std::optional<Prediction> contact = predict(t);
+    if (!contact)
+        return false;
+
+    const MKinematicData own = _follower->state(contact->time);
+    const MKinematicData other = contact->ship->state(contact->time);
+    const QPointF ownAt = chartMiles(battle, own.x, own.y);
+    const QPointF otherAt = chartMiles(battle, other.x, other.y);
+    const double acceleration = _follower->acceleration(t);
+    const double maxSpeed = _follower->maxSpeed(t);
+
+    MFinder::PathFinderInput input;
+    input.aimX = ownAt.x();
+    input.aimY = ownAt.y();
+    input.aimSpeed = own.speed;
+    input.aimCourse = own.course;
+    input.shipX = otherAt.x();
+    input.shipY = otherAt.y();
+    input.shipSpeed = other.speed;
+    input.shipCourse = other.course;
+    input.accelUp = acceleration;
+    input.accelDown = -acceleration;
+    input.turnRadius = _follower->turnRadius(t);
+    input.turnSpeedFactor = turnSpeedFactorForSize(_follower->size());
+    input.speedMax = maxSpeed;
+    input.speedMin = -maxSpeed;
+    input.time = 0.0;
+    const double sizes[4] = {_follower->length(), contact->ship->length(), _follower->width(),
+                             contact->ship->width()};
+
+    const MFinder::PathFinderOutput evasion = evadeCollision(input, sizes);
+    if (evasion.count <= 0)
+        return false;
+    issueOrders(_owner, _follower, evasion, contact->time);
+    return true;
+}

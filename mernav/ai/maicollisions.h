@@ -1,0 +1,42 @@
+#pragma once
+
+#include "mernav/ai/maichasing.h"
+#include "mernav/model/battleobject.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+class MAIs;
+
+// Looks one lag ahead along the follower's motion and, when it would touch another
+// ship, gives it one evasive order.
+class MAICollisions : public MAIChasingAlg
+{
+public:
+    struct Prediction
+    {
+        QDateTime time;
+        BattleObject *ship = nullptr;
+    };
+
+    MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *leader);
+    ~MAICollisions() override;
+
+    MAICollisions(const MAICollisions &) = delete;
+    MAICollisions &operator=(const MAICollisions &) = delete;
+
+    // True when it has just given the follower an evasive order.
+    virtual bool check();
+
+    // The placed ships the follower could reach within one lag at full speed.
+    BattleObjects candidates(const QDateTime &t) const;
+    // The first contact with a candidate within one lag of t, searched in steps of
+    // half the follower's length at full speed.
+    std::optional<Prediction> predict(const QDateTime &t) const;
+
+private:
+    MAIs *_owner = nullptr;
+    BattleObject *_follower = nullptr;
+    BattleObject *_leader = nullptr;
+};

@@ -1,0 +1,298 @@
+#include "mernav/ai/maichasing.h"
+#include "mernav/ai/maicollisions.h"
+#include "mernav/ai/mais.h"
+#include "mernav/ai/mcollisions.h"
+
+#include "mernav/ai/aitest.h"
+#include "testutils.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double length = 131.7 / 1852.0;
+constexpr double beam = 23.2 / 1852.0;
+constexpr double turnRadius = 43000.0 / (1852.0 * 85.0);
+constexpr double acceleration = 18.0 / 3.0 * 20.0;
+constexpr double lag = turnRadius / (18.0 * 2.0 / 3.0);
+// Prediction steps: half a length at full speed.
+constexpr double step = length / (2.0 * 18.0);
+
+class CountingCollisions : public MCollisions
+{
+public:
+    using MCollisions::MCollisions;
+    bool overlaps(const MCollisionsData &data) const override
+    {
+        seen.append(data);
+        return MCollisions::overlaps(data);
+    }
+    mutable QList<MCollisionsData> seen;
+};
+
+QStringList names(const QList<MCollisions::Pair> &pairs)
+{
+    QStringList list;
+    for (const MCollisions::Pair &pair : pairs)
+        list.append(pair.first->name() + QLatin1Char('+') + pair.second->name());
+    return list;
+}
+
+QStringList names(const BattleObjects &objects)
+{
+    QStringList list;
+    for (const BattleObject *object : objects)
+        list.append(object->name());
+    return list;
+}
+
+} // namespace
+
+class TestMCollisions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isNamedCollisions();
+    void detect_data();
+    void detect();
+    void passesChartMilesToTheHullTest();
+    void detectsAtTheGivenInstant();
+    void pairsFollowTheShipOrder();
+    void candidatesAreThePlacedShipsWithinReach();
+    void prediction_data();
+    void prediction();
+    void evasionMakesBothPlannersStartAfresh();
+};
+
+void TestMCollisions::isNamedCollisions()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    QObject parent;
+    auto *collisions = new MCollisions(battle.get(), &parent);
+    QCOMPARE(collisions->objectName(), QStringLiteral("collisions"));
+    QCOMPARE(collisions->parent(), &parent);
+    QCOMPARE(collisions->battle(), battle.get());
+    QVERIFY(collisions->detect(aitest::start).isEmpty()); // no ships, nothing to find
+}
+
+void TestMCollisions::detect_data()
+{
+    QTest::addColumn<double>("east"); // of the second ship from the first, nautical miles
+    QTest::addColumn<double>("north");
+    QTest::addColumn<double>("course"); // of the second ship; the first heads north
+    QTest::addColumn<int>("tested");    // pairs handed to the hull test
+    QTest::addColumn<bool>("collide");
+
+    QTest::newRow("far apart") << 0.0 << 0.2 << 0.0 << 0 << false;
+    QTest::newRow("just beyond both lengths") << 0.0 << 2.0 * length + 1e-4 << 0.0 << 0 << false;
+    QTest::newRow("diagonal beyond both lengths") << 0.11 << 0.11 << 45.0 << 0 << false;
+    QTest::newRow("near, bow clear of stern") << 0.0 << 0.1 << 0.0 << 1 << false;
+    QTest::newRow("bow into stern") << 0.0 << 0.06 << 0.0 << 1 << true;
+    QTest::newRow("abreast, clear") << 0.02 << 0.0 << 0.0 << 1 << false;
+    QTest::newRow("abreast, beams overlapping") << 0.01 << 0.0 << 0.0 << 1 << true;
+    QTest::newRow("crossing the bow") << 0.0 << 0.04 << 90.0 << 1 << true;
+}
+
+void TestMCollisions::detect()
+{
+    QFETCH(double, east);
+    QFETCH(double, north);
+    QFETCH(double, course);
+    QFETCH(int, tested);
+    QFETCH(bool, collide);
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    battle.place(QStringLiteral("Mikasa"), aitest::origin, 0.0, 10.0);
+    battle.place(QStringLiteral("Asahi"), battle.offset(aitest::origin, east, north), course, 10.0);
+    CountingCollisions collisions(battle.get());
+    const QList<MCollisions::Pair> pairs = collisions.detect(aitest::start);
+    QCOMPARE(collisions.seen.size(), tested);
+    QCOMPARE(names(pairs), collide ? QStringList{"Mikasa+Asahi"} : QStringList{});
+}
+
+void TestMCollisions::passesChartMilesToTheHullTest()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    const QPointF second = battle.offset(aitest::origin, 0.01, 0.05);
+    battle.place(QStringLiteral("Mikasa"), aitest::origin, 10.0, 10.0);
+    battle.place(QStringLiteral("Asahi"), second, 20.0, 10.0,
+                 QStringLiteral("VesselType='ArmoredCruiser' Size='31' Length='111.7' Width='18.9' "
+                                "Speed='20'"));
+    CountingCollisions collisions(battle.get());
+    collisions.detect(aitest::start);
+    QCOMPARE(collisions.seen.size(), 1);
+    const MCollisionsData &data = collisions.seen[0];
+    const double east = 60.0 * milesPerMinuteOfLongitude(battle->seaMap()->referenceLatitude());
+    const double north = 60.0 * milesPerMinuteOfLongitude(0.0);
+    QFUZZY(data.x1, aitest::origin.x() * east, 1e-9);
+    QFUZZY(data.x2, second.x() * east, 1e-9);
+    QFUZZY(data.y1, aitest::origin.y() * north, 1e-9);
+    QFUZZY(data.y2, second.y() * north, 1e-9);
+    QFUZZY(data.length1, length, 1e-12);
+    QFUZZY(data.length2, 111.7 / 1852.0, 1e-12);
+    QFUZZY(data.width1, beam, 1e-12);
+    QFUZZY(data.width2, 18.9 / 1852.0, 1e-12);
+    QFUZZY(data.course1, degreesToRadians(10.0), 1e-12);
+    QFUZZY(data.course2, degreesToRadians(20.0), 1e-12);
+}
+
+void TestMCollisions::detectsAtTheGivenInstant()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // Converging at right angles on the same point, one minute away for both.
+    battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 0.0, -0.2), 0.0, 12.0);
+    battle.place(QStringLiteral("Asahi"), battle.offset(aitest::origin, -0.2, 0.0), 90.0, 12.0);
+    MCollisions collisions(battle.get());
+    QVERIFY(collisions.detect(aitest::start).isEmpty());
+    QCOMPARE(names(collisions.detect(aitest::start.addSecs(60))), QStringList{"Mikasa+Asahi"});
+    QVERIFY(collisions.detect(aitest::start.addSecs(120)).isEmpty());
+}
+
+void TestMCollisions::pairsFollowTheShipOrder()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // The third ship lies across the bows of the other two.
+    battle.place(QStringLiteral("Mikasa"), aitest::origin, 0.0, 10.0);
+    battle.place(QStringLiteral("Asahi"), battle.offset(aitest::origin, 0.015, 0.0), 0.0, 10.0);
+    battle.place(QStringLiteral("Fuji"), battle.offset(aitest::origin, 0.0, 0.04), 90.0, 10.0);
+    battle.place(QStringLiteral("Yashima"), battle.offset(aitest::origin, 0.0, 1.0), 0.0, 10.0);
+    CountingCollisions collisions(battle.get());
+    QCOMPARE(names(collisions.detect(aitest::start)), QStringList({"Mikasa+Fuji", "Asahi+Fuji"}));
+    QCOMPARE(collisions.seen.size(), 3); // Yashima is never tested
+}
+
+void TestMCollisions::candidatesAreThePlacedShipsWithinReach()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // Reach: one lag at full speed, about 0.41 nm.
+    MShip *follower = battle.place(QStringLiteral("Asahi"), aitest::origin, 0.0, 10.0);
+    battle.place(QStringLiteral("Yashima"), battle.offset(aitest::origin, 0.3, 0.0), 0.0, 10.0);
+    MShip *leader =
+        battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 0.0, 0.2), 0.0, 10.0);
+    battle.place(QStringLiteral("Fuji"), battle.offset(aitest::origin, 0.0, -0.45), 0.0, 10.0);
+    // Close, but still in the database: not on the chart.
+    MShip *spare =
+        aitest::Fixture::makeShip(QStringLiteral("Hatsuse"),
+                                  QStringLiteral("VesselType='Battleship' Length='120' Speed='18'"))
+            .release();
+    battle->ships()->unusedShips()->insertChild(spare);
+    battle->ships()->reindex();
+    const QPointF near = battle.offset(aitest::origin, 0.05, 0.0);
+    spare->setProgram(MProgramFactory::createAtWith(near.x(), near.y(), 0.0, 10.0, battle.get()),
+                      aitest::start);
+
+    MAIs ais(battle.get());
+    MAICollisions collisions(&ais, follower, leader);
+    QCOMPARE(names(collisions.candidates(aitest::start)), QStringList({"Yashima", "Mikasa"}));
+    QVERIFY(!collisions.predict(aitest::start));
+    QVERIFY(!collisions.check());
+}
+
+void TestMCollisions::prediction_data()
+{
+    QTest::addColumn<double>("speed");    // of the follower, heading north
+    QTest::addColumn<double>("ahead");    // where the other ship is, nautical miles
+    QTest::addColumn<double>("course");   // of the other ship
+    QTest::addColumn<double>("itsSpeed"); // of the other ship
+    QTest::addColumn<int>("contactStep"); // -1: none within the lag
+    QTest::addColumn<bool>("evades");
+    QTest::addColumn<double>("turn"); // degrees
+
+    const double bowCorner = radiansToDegrees(std::atan2(beam, length));
+    // 0.28 nm to close: within the lag at 14 kn, not at 9 kn.
+    QTest::newRow("stopped ahead, reached after the lag")
+        << 9.0 << 0.35 << 0.0 << 0.0 << -1 << false << 0.0;
+    QTest::newRow("stopped ahead, reached within the lag")
+        << 14.0 << 0.35 << 0.0 << 0.0 << 11 << true << 0.0;
+    QTest::newRow("touching now") << 10.0 << 0.05 << 0.0 << 0.0 << 0 << true << 0.0;
+    QTest::newRow("head-on") << 10.0 << 0.2 << 180.0 << 10.0 << 4 << true << bowCorner;
+    // Overtaken from astern: the other ship must keep clear.
+    QTest::newRow("coming up astern") << 5.0 << -0.1 << 0.0 << 15.0 << 2 << false << 0.0;
+}
+
+void TestMCollisions::prediction()
+{
+    QFETCH(double, speed);
+    QFETCH(double, ahead);
+    QFETCH(double, course);
+    QFETCH(double, itsSpeed);
+    QFETCH(int, contactStep);
+    QFETCH(bool, evades);
+    QFETCH(double, turn);
+    testutils::IsolatedEnvironment env;
+    const QDateTime t = aitest::start.addSecs(12);
+    aitest::Fixture battle(t);
+    MShip *leader =
+        battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 3.0, 0.0), 0.0, 10.0);
+    MShip *follower = battle.place(QStringLiteral("Asahi"), aitest::origin, 0.0, speed);
+    MShip *other = battle.place(QStringLiteral("Fuji"), battle.offset(aitest::origin, 0.0, ahead),
+                                course, itsSpeed);
+    MAIs ais(battle.get());
+    MAICollisions collisions(&ais, follower, leader);
+
+    // Where the contact must come, from the closing speed alone.
+    const double gap = std::fabs(ahead) - length;
+    const double closing =
+        std::fabs(ahead > 0 ? speed + (course == 180.0 ? itsSpeed : -itsSpeed) : itsSpeed - speed);
+    int expected = gap < 0 ? 0 : int(std::floor(gap / (closing * step))) + 1;
+    if (expected * step > lag)
+        expected = -1;
+    QCOMPARE(expected, contactStep); // the table's own arithmetic
+
+    const auto contact = collisions.predict(t);
+    QCOMPARE(bool(contact), contactStep >= 0);
+    const QDateTime when = addHours(t, contactStep * step);
+    if (contact) {
+        QCOMPARE(contact->ship, other);
+        QCOMPARE(contact->time, when);
+    }
+    QCOMPARE(collisions.check(), evades);
+    if (!evades) {
+        QCOMPARE(battle->orders.size(), 0);
+        return;
+    }
+    QCOMPARE(battle->orders.size(), 2);
+    QCOMPARE(battle->orders[0].type, QStringLiteral("Clear"));
+    QCOMPARE(battle->orders[0].date, when);
+    const aitest::Order &order = battle->orders[1];
+    QCOMPARE(order.object, QStringLiteral("Asahi"));
+    QCOMPARE(order.date, when);
+    QFUZZY(order.newSpeed, 0.0, 1e-12);
+    QFUZZY(order.absA, acceleration, 1e-9);
+    QFUZZY(order.turnAngle, turn, 1e-6);
+    QFUZZY(order.turnRadius, turnRadius, 1e-9);
+}
+
+void TestMCollisions::evasionMakesBothPlannersStartAfresh()
+{
+    testutils::IsolatedEnvironment env;
+    const QDateTime t = aitest::start.addSecs(12);
+    aitest::Fixture battle(t);
+    // The leader lies stopped just ahead; the follower comes on fast.
+    MShip *leader =
+        battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 0.0, 0.12), 0.0, 0.0);
+    MShip *follower = battle.place(QStringLiteral("Asahi"), aitest::origin, 0.0, 16.0);
+    MAIs ais(battle.get());
+    MAIChasing *chasing = ais.addChasing(follower, leader);
+    chasing->process();
+    QVERIFY(!chasing->tracksPF()->ok());
+    QVERIFY(!chasing->tracksCF()->ok());
+    QCOMPARE(chasing->tracksPF()->state(), MAIChasingTracks::NoTargetTime);
+    QVERIFY(battle->orders.size() >= 2);
+    // The evasion comes last: a full stop.
+    const aitest::Order &last = battle->orders.last();
+    QFUZZY(last.newSpeed, 0.0, 1e-12);
+    QCOMPARE(battle->orders[battle->orders.size() - 2].type, QStringLiteral("Clear"));
+    QVERIFY(last.date > t);
+}
+
+QTEST_GUILESS_MAIN(TestMCollisions)
+#include "tst_mcollisions.moc"
