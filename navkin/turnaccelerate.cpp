@@ -1,17 +1,30 @@
 #include "navkin/navkin.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Closed-form turn-and-accelerate: an arc of the turning circle followed by a straight
 // run, with the speed changing linearly until the new speed is reached. Everything
 // stays on the stack: the battle model calls this for every ship on every tick.
+//
+// Where the time goes, and so how this is written:
+// - a sine and cosine cost more than the rest of a leg together, so each leg takes one:
+//   once the turn is complete the arc angle is minus the ordered angle by construction,
+//   and the arc end and the straight run share the sine and cosine of that angle;
+// - the angle fed to sincos should be ready early: divisions by the input alone come
+//   first, where they overlap, and the way from them to sincos is mostly multiplication;
+// - the root of the run is needed only when the turn ends before the speed does, so it
+//   stays behind that branch and off the common path.
 
 namespace {
 
-// Branch-free: the signs of turn angles and speeds are as good as random. NaN gives 0.
-int sign(double x)
+// Side of the turning circle for the product q of the turn angle and a speed, as +-1:
+// the centre lies to starboard (negative) when going ahead to starboard; astern the
+// sign flips so the bow still swings the ordered way. When q is 0 (or NaN) the side is
+// taken from elsewhere.
+double sideOf(double q, double otherwise)
 {
-    return int(x > 0) - int(x < 0);
+    return std::abs(q) > 0 ? std::copysign(1.0, -q) : otherwise;
 }
 
 // The root of p*tau^2 + q*tau + c = 0 inside [lo, hi]; below lo when there is no
@@ -26,58 +39,49 @@ double rootIn(double p, double q, double c, double lo, double hi)
     const double r2 = (-q - sq) / (2 * p);
     const bool in1 = r1 >= lo && r1 <= hi;
     const bool in2 = r2 >= lo && r2 <= hi;
-    if (in1 && !in2)
-        return r1;
-    if (in2 && !in1)
-        return r2;
-    if (in1 && in2 && d == 0)
-        return r1;
-    return lo - 1;
+    if (in1 != in2)
+        return in1 ? r1 : r2;
+    return in1 && d == 0 ? r1 : lo - 1;
 }
 
-// Signed radius while the speed changes: the centre lies to starboard (negative) when
-// going ahead to starboard; astern the sign flips so the bow still swings the ordered
-// way. A start from rest takes the side from where the ship is going to.
-double signedRadius(double theta, double v0, double v1, double r)
+// The moment a turn ends inside a speed change lies in [lo, hi] in exact arithmetic. An
+// order planned to end its turn just as the speed is reached (or the ship stops) can
+// put the computed root an ulp or so past the bound, or make the discriminant of a
+// double root a hair negative. Such a root is taken at the bound rather than refused:
+// refusing it would make the order impossible to carry out at all.
+double rootWithin(double p, double q, double c, double lo, double hi)
 {
-    double rs = -sign(theta * v0) * r;
-    if (rs == 0)
-        rs = -sign(v1 * theta) * r;
-    if (rs == 0)
-        rs = -r;
-    return rs;
+    const double r = rootIn(p, q, c, lo, hi);
+    if (r >= lo)
+        return r;
+    const double slack = 1e-9 * std::max({std::abs(lo), std::abs(hi), 1e-12});
+    double d = q * q - 4 * p * c;
+    if (d < 0) {
+        if (d < -1e-12 * q * q)
+            return lo - 1;
+        d = 0;
+    }
+    const double sq = std::sqrt(d);
+    const double r1 = (sq - q) / (2 * p);
+    const double r2 = (-q - sq) / (2 * p);
+    const bool in1 = r1 >= lo - slack && r1 <= hi + slack;
+    const bool in2 = r2 >= lo - slack && r2 <= hi + slack;
+    if (in1 == in2 && !(in1 && d == 0))
+        return lo - 1;
+    return std::clamp(in1 ? r1 : r2, lo, hi);
 }
 
-// Sine and cosine of one angle, the dearest part of a call. So:
-// - glibc's sincos gives the same bits as sin and cos for about the price of one;
-// - a zero angle (no turn, the straight run after a reversal) costs nothing, since
-//   sin(+-0) = +-0 and cos(+-0) = 1 exactly;
-// - glibc works on |x|, so its sin is odd and its cos even to the last bit: a reversal
-//   that stopped on the ordered heading reuses that heading's sine and cosine.
-#if defined(__GLIBC__)
-constexpr bool exactParity = true;
-#else
-constexpr bool exactParity = false;
-#endif
-
-struct Trig
+struct SinCos
 {
-    double s = 0;
-    double c = 0;
-    bool known = false;
+    double s;
+    double c;
 };
 
-Trig trig(double x)
+SinCos sinCos(double x)
 {
-    Trig r;
-    r.known = true;
-    if (x == 0) {
-        r.s = x;
-        r.c = 1.0;
-        return r;
-    }
+    SinCos r;
 #if defined(__GLIBC__)
-    ::sincos(x, &r.s, &r.c);
+    ::sincos(x, &r.s, &r.c); // the same bits as sin and cos, for about the price of one
 #else
     r.s = std::sin(x);
     r.c = std::cos(x);
@@ -85,202 +89,222 @@ Trig trig(double x)
     return r;
 }
 
-// Still on the arc, after the arc angle phi; the heading change is -phi. A reversal
-// turns the rest of its order by phi, so the sine and cosine go back through heading.
-void onArc(MPoint &p, double rs, double phi, Trig *heading)
+// One leg of the motion before the trigonometry: the arc angle phi run on the circle of
+// signed radius rs (minus the ordered angle once the turn is complete) and the straight
+// run d after it. The heading change is -phi. The straight run is the run so far less
+// the arc's, not a sum from the turn's end: the root for that moment can be poor when
+// the turn is tiny, and the arc end and the run then still fit together.
+struct Leg
 {
-    const Trig f = trig(phi);
-    p.x = rs * f.s;
-    p.y = rs * (1 - f.c);
-    p.course = -phi;
-    if (heading)
-        *heading = f;
-}
+    double rs;
+    double phi;
+    double d;
+    double speed;
+    double trackSpeed;
+    double acceleration;
+    double turnRadius;
+};
 
-// Turn complete (arc angle phi), then a straight run d on the new heading theta.
-// Returns the sine and cosine of theta.
-Trig afterTurn(MPoint &p, double rs, double phi, double d, double theta)
+// Arc end plus straight run on the arc end's heading; the run is 0 while on the arc.
+MPoint place(const Leg &g, const SinCos &f)
 {
-    const Trig f = trig(phi);
-    const Trig h = trig(theta);
-    p.x = rs * f.s + d * h.c;
-    p.y = rs * (1 - f.c) - d * h.s;
-    return h;
+    MPoint p;
+    p.x = g.rs * f.s + g.d * f.c;
+    p.y = g.rs * (1 - f.c) + g.d * f.s;
+    p.course = -g.phi;
+    p.speed = g.speed;
+    p.trackSpeed = g.trackSpeed;
+    p.acceleration = g.acceleration;
+    p.turnRadius = g.turnRadius;
+    return p;
 }
 
 MPoint constantSpeed(const MTurnAccelerateInput &in)
 {
-    MPoint p{};
     const double v0 = in.speed;
     if (v0 == 0)
-        return p; // a ship at rest neither moves nor turns
+        return MPoint{}; // a ship at rest neither moves nor turns
+    const double t = in.t;
     const double theta = in.turnAngle;
     const double k = in.turnSpeedFactor;
-    double rs = -sign(theta * v0) * in.turnRadius;
-    if (rs == 0)
-        rs = 1; // no turn or an instant one: any radius gives phi = 0
-    const double tT = std::abs(theta * in.turnRadius / (k * v0));
-    p.speed = v0;
-    if (in.t >= tT) {
-        afterTurn(p, rs, tT * k * v0 / rs, (in.t - tT) * v0, theta);
-        p.course = theta;
-        p.trackSpeed = v0;
-    } else {
-        onArc(p, rs, in.t * k * v0 / rs, nullptr);
-        p.trackSpeed = k * v0;
-        p.turnRadius = in.turnRadius;
-    }
-    return p;
+    const double r = in.turnRadius;
+    const double side = sideOf(theta * v0, 0.0);
+    const double tT = std::abs(theta * r / (k * v0));
+    const bool onArc = t < tT;
+    // On the arc, side is not 0 (tT > 0); off it this may be inf or NaN, unused.
+    const double phiArc = t * k * v0 * (side / r);
+    Leg g;
+    g.rs = side * r; // 0 for no turn or an instant one: the arc then adds nothing
+    g.phi = onArc ? phiArc : -theta;
+    g.d = onArc ? 0.0 : (t - tT) * v0;
+    g.speed = v0;
+    g.trackSpeed = onArc ? k * v0 : v0;
+    g.acceleration = 0;
+    g.turnRadius = onArc ? r : 0.0;
+    return place(g, sinCos(g.phi));
 }
 
-// Slowing down to a stop from v0 while turning towards theta. When the ship has
-// stopped and heading is given, it receives the sine and cosine of -course.
-// (Inlined by force: a reversal runs this and changeSpeed back to back, and the
-// shared terms then cost one evaluation.)
-[[gnu::always_inline]] inline MPoint stop(double t, double theta, double v0, double r, double absA,
-                                          double k, Trig *heading)
+// Slowing down to a stop from v0 at a = +-absA while turning towards theta; tS is the
+// stop time, dS the run to the stop (unsigned), ir = 1/r.
+MPoint stop(double t, double theta, double v0, double r, double ir, double k, double a, double tS,
+            double dS)
 {
-    MPoint p{};
-    const double rs = signedRadius(theta, v0, 0, r);
-    const double a = sign(-v0) * absA;
-    const double tS = -v0 / a;
-    const double dS = std::abs(k * v0 * v0 / (2 * a));
+    const double side = sideOf(theta * v0, -1.0);
+    const double rs = side * r;
+
+    // Lying stopped, the ship stays where it was at tS.
+    const double te = std::min(t, tS);
+    const double run = (a * te / 2 + v0) * te;
+    const double v = t < tS ? a * t + v0 : 0.0;
+    Leg g;
+    g.rs = rs;
+    g.phi = run * k * (side * ir);
+    g.d = 0;
+    g.speed = v;
+    g.trackSpeed = k * v;
     // The deceleration stays in the result after the stop: the order is still running.
-    p.acceleration = a;
-
-    if (std::abs(rs * theta) > dS) {
-        // The ship comes to rest on the arc.
-        p.turnRadius = r;
-        if (t >= tS) {
-            onArc(p, rs, -k * v0 * v0 / (2 * a * rs), heading);
-        } else {
-            const double v = a * t + v0;
-            onArc(p, rs, (a * t / 2 + v0) * t * k / rs, nullptr);
-            p.speed = v;
-            p.trackSpeed = k * v;
+    g.acceleration = a;
+    g.turnRadius = r;
+    // A turn longer than the run to the stop leaves the ship on the arc; otherwise the
+    // turn ends at the root.
+    if (!(std::abs(rs * theta) > dS)) {
+        const double c = rs * theta / k; // minus the run the whole turn takes
+        const double tau = rootWithin(a / 2, v0, c, 0, tS);
+        if (tau < 0)
+            throw BadRoot();
+        if (!(tau > t)) {
+            g.phi = -theta;
+            g.d = run + c;
+            g.trackSpeed = v;
+            g.turnRadius = 0;
         }
-        return p;
     }
-
-    const double tau = rootIn(a / 2, v0, rs * theta / k, 0, tS);
-    if (tau < 0)
-        throw BadRoot();
-    if (tau > t) {
-        const double v = a * t + v0;
-        onArc(p, rs, (a * t / 2 + v0) * t * k / rs, nullptr);
-        p.speed = v;
-        p.trackSpeed = k * v;
-        p.turnRadius = r;
-        return p;
-    }
-    const double phi = (a * tau / 2 + v0) * tau * k / rs;
-    const double vTau = a * tau + v0;
-    if (t >= tS) {
-        const Trig h = afterTurn(p, rs, phi, (vTau + (tS - tau) * a / 2) * (tS - tau), theta);
-        p.course = theta;
-        if (heading && exactParity) {
-            heading->s = -h.s; // sin(-theta)
-            heading->c = h.c;  // cos(-theta)
-            heading->known = true;
-        }
-    } else {
-        afterTurn(p, rs, phi, (vTau + (t - tau) * a / 2) * (t - tau), theta);
-        p.course = -phi;
-        p.speed = a * t + v0;
-        p.trackSpeed = p.speed;
-    }
-    return p;
+    return place(g, sinCos(g.phi));
 }
 
-// Change of speed from v0 to v1 in the same direction (v0 may be 0).
-[[gnu::always_inline]] inline MPoint changeSpeed(double t, double theta, double v0, double v1,
-                                                 double r, double absA, double k)
+// Change of speed from v0 to v1 in the same direction (v0 may be 0); ir = 1/r.
+MPoint changeSpeed(double t, double theta, double v0, double v1, double r, double ir, double absA,
+                   double k)
 {
-    MPoint p{};
-    const double rs = signedRadius(theta, v0, v1, r);
-    const double a = sign(v1 - v0) * absA;
-    const double tA = (v1 - v0) / a;
+    // A start from rest takes the side from where the ship is going to.
+    const double side = sideOf(theta * v0, sideOf(v1 * theta, -1.0));
+    const double rs = side * r;
+    const double a = std::copysign(1.0, v1 - v0) * absA; // v1 - v0 is not 0
+    const double tA = std::abs(v1 - v0) / absA;          // = (v1 - v0) / a, without waiting for a
     const double dA = (v1 * v1 - v0 * v0) * k / (2 * a);
+    const double ikv1 = 1 / (k * v1);
+    const double c = rs * theta / k; // minus the run the whole turn takes
 
     double tau;
     if (std::abs(rs * theta) >= std::abs(dA)) {
         // The turn outlasts the speed change: the rest of the arc is run at v1.
-        tau = tA + (-rs * theta - dA) / (k * v1);
+        tau = tA + (-rs * theta - dA) * ikv1;
     } else {
-        tau = rootIn(a / 2, v0, rs * theta / k, 0, tA);
+        tau = rootWithin(a / 2, v0, c, 0, tA);
         if (tau < 0)
             throw BadRoot();
     }
 
-    if (t < tA && t < tau) {
-        // Speed still changing, still on the arc: the first phase either way.
-        const double v = a * t + v0;
-        onArc(p, rs, (a * t / 2 + v0) * t * k / rs, nullptr);
-        p.speed = v;
-        p.trackSpeed = k * v;
-        p.acceleration = a;
-        p.turnRadius = r;
-        return p;
-    }
-
-    if (tau > tA) {
-        // New speed reached on the arc.
-        const double phiA = (a * tA / 2 + v0) * tA * k / rs;
-        p.speed = v1;
-        if (t < tau) {
-            onArc(p, rs, phiA + (t - tA) * k * v1 / rs, nullptr);
-            p.trackSpeed = k * v1;
-            p.turnRadius = r;
-        } else {
-            afterTurn(p, rs, phiA + (tau - tA) * k * v1 / rs, (t - tau) * v1, theta);
-            p.course = theta;
-            p.trackSpeed = v1;
-        }
-        return p;
-    }
-
-    // Turn complete while the speed is still changing.
-    const double phi = (a * tau / 2 + v0) * tau * k / rs;
-    const double vTau = a * tau + v0;
-    p.course = theta;
-    if (t < tA) {
-        afterTurn(p, rs, phi, (vTau + (t - tau) * a / 2) * (t - tau), theta);
-        p.speed = a * t + v0;
-        p.trackSpeed = p.speed;
-        p.acceleration = a;
-    } else {
-        const double d1 = (vTau + (tA - tau) * a / 2) * (tA - tau);
-        afterTurn(p, rs, phi, d1 + (t - tA) * v1, theta);
-        p.speed = v1;
-        p.trackSpeed = v1;
-    }
-    return p;
+    // Run so far: the ramp up to tA, then v1.
+    const double te = std::min(t, tA);
+    const bool ramping = t < tA;
+    const double run = (a * te / 2 + v0) * te + (std::max(t, tA) - tA) * v1;
+    const bool onArc = t < tau;
+    const double v = ramping ? a * t + v0 : v1;
+    Leg g;
+    g.rs = rs;
+    g.phi = onArc ? run * k * (side * ir) : -theta;
+    g.d = onArc ? 0.0 : run + c;
+    g.speed = v;
+    g.trackSpeed = onArc ? k * v : v;
+    g.acceleration = ramping ? a : 0.0;
+    g.turnRadius = onArc ? r : 0.0;
+    return place(g, sinCos(g.phi));
 }
 
 // A reversal is a stop followed by a start from rest the other way, continuing the
-// turn from the heading the ship stopped on.
+// turn from the heading the ship stopped on. Lean on purpose: two sines and cosines
+// leave little room for the rest.
 MPoint reversal(const MTurnAccelerateInput &in)
 {
+    const double t = in.t;
+    const double theta = in.turnAngle;
     const double v0 = in.speed;
-    const double v1 = in.newSpeed;
-    Trig heading;
-    const MPoint p1 =
-        stop(in.t, in.turnAngle, v0, in.turnRadius, in.absA, in.turnSpeedFactor, &heading);
-    const double a = sign(v1 - v0) * in.absA;
-    const double tS = -v0 / a;
-    if (in.t <= tS)
-        return p1;
+    const double r = in.turnRadius;
+    const double ir = 1 / r;
+    const double k = in.turnSpeedFactor;
+    const double absA = in.absA;
+    const double a = std::copysign(1.0, -v0) * absA; // v0 is not 0
+    // The same bits as -v0 / a and |k v0^2 / (2 a)|, without waiting for a.
+    const double tS = std::abs(v0) / absA;
+    const double dS = std::abs(k * v0 * v0) / (2 * absA);
+    if (t <= tS)
+        return stop(t, theta, v0, r, ir, k, a, tS, dS);
 
-    MPoint p = changeSpeed(in.t - tS, in.turnAngle - p1.course, 0, v1, in.turnRadius, in.absA,
-                           in.turnSpeedFactor);
-    // Turned by psi = -p1.course into the start frame; stop() left its sine and cosine
-    // in heading unless the library's sin and cos lack exact parity.
-    const Trig h = heading.known ? heading : trig(-p1.course);
-    const double x2 = p.x;
-    const double y2 = p.y;
-    p.x = p1.x + h.c * x2 - h.s * y2;
-    p.y = p1.y + h.s * x2 + h.c * y2;
-    p.course = p1.course + p.course;
+    // Lying stopped: either on the arc at the angle psi (the heading is -psi), or with
+    // the turn complete and a straight run behind it.
+    const double rs1 = sideOf(theta * v0, -1.0) * r;
+    // Backing from rest at a2: the ramp lasts tA, the speed is v, the run so far run2.
+    const double v1 = in.newSpeed;
+    const double t2 = t - tS;
+    const double a2 = std::copysign(1.0, v1) * absA; // v1 is not 0
+    const double tA = std::abs(v1) / absA;
+    const double te = std::min(t2, tA);
+    const bool ramping = t2 < tA;
+    const double run2 = (a2 * te / 2 + 0.0) * te + (std::max(t2, tA) - tA) * v1;
+    const double v = ramping ? a2 * t2 : v1;
+    MPoint p;
+    p.speed = v;
+    p.acceleration = ramping ? a2 : 0.0;
+
+    if (!(std::abs(rs1 * theta) > dS)) {
+        // The turn ended before the stop; the backing runs straight on, on the ordered
+        // heading (the rest of the turn is exactly 0). Its sine and cosine go first: they
+        // need nothing computed.
+        const SinCos h = sinCos(-theta);
+        const double c1 = rs1 * theta / k;
+        if (rootWithin(a / 2, v0, c1, 0, tS) < 0)
+            throw BadRoot();
+        const double d = (a * tS / 2 + v0) * tS + c1 + run2;
+        p.course = theta;
+        p.trackSpeed = v;
+        p.turnRadius = 0;
+        p.x = rs1 * h.s + d * h.c;
+        p.y = rs1 * (1 - h.c) + d * h.s;
+        return p;
+    }
+
+    // Stopped on the arc at psi, the angle the stop case has for it: the rest of the turn
+    // is theta + psi, run from rest on the circle the other side (the bow swings on the
+    // same way). From rest the quadratic for the turn's end has no linear term: its roots
+    // are +-sqrt(d)/a2, and only the one after the start can lie in [0, tA].
+    const double psi = -k * v0 * v0 / (2 * a * rs1);
+    const double theta2 = theta + psi;
+    const double side2 = sideOf(v1 * theta2, -1.0);
+    const double rs2 = side2 * r;
+    const double dA = v1 * v1 * k / (2 * a2);
+    const double c2 = rs2 * theta2 / k; // minus the run the rest of the turn takes
+    double tau;
+    if (std::abs(rs2 * theta2) >= std::abs(dA)) {
+        tau = tA + (-rs2 * theta2 - dA) * (1 / (k * v1));
+    } else {
+        tau = std::sqrt(-(2 * a2) * c2) / absA;
+        if (!(tau <= tA))
+            throw BadRoot();
+    }
+    const bool onArc = t2 < tau;
+    const double phi2 = onArc ? run2 * k * (side2 * ir) : -theta2;
+    const double d2 = onArc ? 0.0 : run2 + c2;
+    p.course = -psi - phi2;
+    p.trackSpeed = onArc ? k * v : v;
+    p.turnRadius = onArc ? r : 0.0;
+    const SinCos h = sinCos(psi);
+    const SinCos f = sinCos(phi2);
+    // The backing leg in its own frame, turned by psi into the start frame.
+    const double x2 = rs2 * f.s + d2 * f.c;
+    const double y2 = rs2 * (1 - f.c) + d2 * f.s;
+    p.x = rs1 * h.s + (h.c * x2 - h.s * y2);
+    p.y = rs1 * (1 - h.c) + (h.s * x2 + h.c * y2);
     return p;
 }
 
@@ -292,13 +316,18 @@ MPoint turnAccelerate(const MTurnAccelerateInput &in)
 {
     if (in.speed == in.newSpeed)
         return constantSpeed(in);
-    if (in.newSpeed == 0)
-        return stop(in.t, in.turnAngle, in.speed, in.turnRadius, in.absA, in.turnSpeedFactor,
-                    nullptr);
+    if (in.newSpeed == 0) {
+        const double v0 = in.speed;
+        const double k = in.turnSpeedFactor;
+        // The same bits as -v0 / a and |k v0^2 / (2 a)|, without waiting for a.
+        return stop(in.t, in.turnAngle, v0, in.turnRadius, 1 / in.turnRadius, k,
+                    std::copysign(1.0, -v0) * in.absA, std::abs(v0) / in.absA,
+                    std::abs(k * v0 * v0) / (2 * in.absA));
+    }
     if (in.speed * in.newSpeed < 0)
         return reversal(in);
-    return changeSpeed(in.t, in.turnAngle, in.speed, in.newSpeed, in.turnRadius, in.absA,
-                       in.turnSpeedFactor);
+    return changeSpeed(in.t, in.turnAngle, in.speed, in.newSpeed, in.turnRadius, 1 / in.turnRadius,
+                       in.absA, in.turnSpeedFactor);
 }
 
 bool mn_turn_accelerate(double *x, double *y, double *course, double *speed, double *trackSpeed,

@@ -10,6 +10,7 @@
 #include "navkin/navkin.h"
 
 #include <QString>
+
 #include <QTest>
 
 #include <algorithm>
@@ -257,6 +258,10 @@ private slots:
     void flatFormMatches();
     void badRootReachesCaller_data();
     void badRootReachesCaller();
+    void turnEndingWithTheRampIsCarriedOut_data();
+    void turnEndingWithTheRampIsCarriedOut();
+    void plannedOrdersAtTheBoundary_data();
+    void plannedOrdersAtTheBoundary();
 
     void startsAtOriginAndSettles_data() { addKindRows(); }
     void startsAtOriginAndSettles();
@@ -593,6 +598,98 @@ void TstTurnAccelerate::badRootReachesCaller()
         caught = true;
     }
     QVERIFY(caught);
+}
+
+// A planner gives an order exactly the turn that fills its speed ramp; rounded, the
+// moment the turn ends can come out a hair past the end of the ramp. The order must
+// still be carried out, and like its neighbours.
+void TstTurnAccelerate::turnEndingWithTheRampIsCarriedOut_data()
+{
+    QTest::addColumn<double>("v0");
+    QTest::addColumn<double>("v1");
+    QTest::newRow("slowing") << 140.37963614394289 << 48.769439306119267;
+    QTest::newRow("speeding up") << 8.0 << 18.0;
+    QTest::newRow("stopping") << 12.0 << 0.0;
+}
+
+void TstTurnAccelerate::turnEndingWithTheRampIsCarriedOut()
+{
+    QFETCH(double, v0);
+    QFETCH(double, v1);
+    const double r = 2.8405461970483814;
+    const double a = 1415.413553029972;
+    const double k = 0.74626865671641784;
+    const double tA = std::abs(v1 - v0) / a;
+    // The arc run during the ramp, at k times the nominal speed.
+    const double ramp = k * std::abs(v1 * v1 - v0 * v0) / (2.0 * a);
+    const double filling = -ramp / r; // to port while going ahead
+    const MPoint reference = turnAccelerate(order(2 * tA, filling, v0, v1, r, a, k));
+    // The example a planner produced, and turns a few ulps either side of filling it.
+    QList<double> thetas = {-1.6081554930054647};
+    double below = filling;
+    double above = filling;
+    for (int ulp = 0; ulp < 64; ++ulp) {
+        thetas.append(below = std::nextafter(below, 0.0));
+        thetas.append(above = std::nextafter(above, -10.0));
+    }
+    for (double theta : thetas) {
+        for (double t : {tA, 2 * tA}) {
+            MPoint p;
+            try {
+                p = turnAccelerate(order(t, theta, v0, v1, r, a, k));
+            } catch (const BadRoot &) {
+                QFAIL(qPrintable(QStringLiteral("BadRoot for turn %1 at t %2")
+                                     .arg(theta, 0, 'g', 17)
+                                     .arg(t, 0, 'g', 17)));
+            }
+            if (t == 2 * tA && theta != -1.6081554930054647) {
+                QVERIFY(std::abs(p.x - reference.x) < 1e-9);
+                QVERIFY(std::abs(p.y - reference.y) < 1e-9);
+                QVERIFY(std::abs(p.course - theta) < 1e-12);
+            }
+        }
+    }
+}
+
+// Orders the path finder made, each ending its turn as the ramp ends: the double root
+// there can come out with a discriminant a hair below zero.
+void TstTurnAccelerate::plannedOrdersAtTheBoundary_data()
+{
+    QTest::addColumn<double>("t");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<double>("v0");
+    QTest::addColumn<double>("v1");
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("k");
+    QTest::newRow("stop, long turn")
+        << 0.059766200752145185 << 3.1608851936519411 << 608.94956286799038 << 0.0
+        << 3.9270305894652604 << 10188.861851757129 << 0.68212824010914053;
+    QTest::newRow("stop, short turn")
+        << 0.047543500288427049 << 0.26359246165744055 << 73.820669550907454 << 0.0
+        << 5.0055811892526911 << 1552.6974055983999 << 0.75187969924812026;
+    QTest::newRow("stop, to port")
+        << 0.14999999999999999 << -3.859904423719887 << 366.07220011900517 << 0.0
+        << 5.2301308368060866 << 2440.4813341267013 << 0.73529411764705876;
+}
+
+void TstTurnAccelerate::plannedOrdersAtTheBoundary()
+{
+    QFETCH(double, t);
+    QFETCH(double, theta);
+    QFETCH(double, v0);
+    QFETCH(double, v1);
+    QFETCH(double, r);
+    QFETCH(double, a);
+    QFETCH(double, k);
+    try {
+        const MPoint p = turnAccelerate(order(t, theta, v0, v1, r, a, k));
+        // The whole turn is made by the time the ship stops.
+        QVERIFY(std::abs(p.course - theta) < 1e-9);
+        QCOMPARE(p.speed, 0.0);
+    } catch (const BadRoot &) {
+        QFAIL("BadRoot for an order that can be carried out");
+    }
 }
 
 void TstTurnAccelerate::startsAtOriginAndSettles()
