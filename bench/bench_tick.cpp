@@ -4,6 +4,7 @@
 // every ship's state at the new time, which is what a map view asks for each step.
 
 #include "mernav/model/battle.h"
+#include "mernav/model/battlegame.h"
 #include "mernav/model/mprogramfactory.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
@@ -43,7 +44,8 @@ void ensureApplication()
 class TickFixture
 {
 public:
-    explicit TickFixture(int shipCount)
+    // game: the Game battle, whose tick also runs the collision watch over every pair.
+    explicit TickFixture(int shipCount, bool game = false)
     {
         ensureApplication();
         const QDateTime begin(QDate(1905, 5, 27), QTime(13, 45), Qt::UTC);
@@ -53,8 +55,12 @@ public:
         header->setSideName(1, QStringLiteral("Russia"));
         header->setSideName(2, QStringLiteral("Japan"));
         header->setBeginDate(begin);
-        battle = std::make_unique<Battle>(std::move(header), std::make_unique<MSeaMap>(chart),
-                                          nullptr, begin);
+        if (game)
+            battle = std::make_unique<BattleGame>(std::move(header),
+                                                  std::make_unique<MSeaMap>(chart), nullptr, begin);
+        else
+            battle = std::make_unique<Battle>(std::move(header), std::make_unique<MSeaMap>(chart),
+                                              nullptr, begin);
         MEnvironment::current().setBattle(battle.get());
         battle->slotSetSpeed(Speed60x);
 
@@ -153,6 +159,23 @@ void BM_TickAndStates(benchmark::State &state)
     state.counters["ships"] = double(fixture.ships.size());
 }
 
+// The Game battle's tick: the same plus the collision watch, then every ship's state.
+void BM_GameTickAndStates(benchmark::State &state)
+{
+    TickFixture fixture(int(state.range(0)), true);
+    fixture.refill();
+    for (auto _ : state) {
+        fixture.beforeTick(state);
+        fixture.battle->tick();
+        const QDateTime now = fixture.battle->currentTime();
+        double sum = 0.0;
+        for (const MShip *ship : fixture.ships)
+            sum += ship->state(now).x;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ships"] = double(fixture.ships.size());
+}
+
 // The clock step alone, with nothing falling due: what the orders above add is the
 // difference.
 void BM_TickWithoutOrders(benchmark::State &state)
@@ -167,4 +190,5 @@ void BM_TickWithoutOrders(benchmark::State &state)
 
 BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAndStates)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameTickAndStates)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickWithoutOrders)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
