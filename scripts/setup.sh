@@ -50,5 +50,6 @@ mernav_build() {
         echo "Configuring failed (log above)." >&2
         return 1
     }
-    cmake --build "$root/build" -j "$jobs"
+    # Build output goes to standard error: what the program prints stays clean.
+    cmake --build "$root/build" -j "$jobs" >&2
 }
