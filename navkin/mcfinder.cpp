@@ -116,21 +116,8 @@ MFinder::Programs MCFinder::addTurnPrograms(const Programs &speedOrders) const
     auto endOf = [&orders, T](std::size_t i) {
         return i + 1 < orders.size() ? orders[i + 1].t : T;
     };
-    std::size_t split = orders.size();
-    if (turn2 != 0) {
-        const double tTurn2 = t_s(_length1, v0, T, speedOrders);
-        for (std::size_t i = 0; i < orders.size(); ++i) {
-            if (orders[i].t <= tTurn2 && tTurn2 < endOf(i)) {
-                const double vStart = i > 0 ? orders[i - 1].speed : v0;
-                PathProgramData second = orders[i];
-                second.t = tTurn2;
-                orders[i].speed = vStart + (tTurn2 - orders[i].t) * orders[i].a;
-                orders.insert(orders.begin() + std::ptrdiff_t(i + 1), second);
-                split = i + 1;
-                break;
-            }
-        }
-    }
+    const std::size_t split =
+        turn2 != 0 ? splitAt(orders, t_s(_length1, v0, T, speedOrders), v0, T) : orders.size();
 
     double run = 0.0;
     double given1 = 0.0;

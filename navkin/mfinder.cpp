@@ -1,4 +1,5 @@
 #include "navkin/navkin.h"
+#include "navkin/rootin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,25 +8,7 @@ namespace {
 
 constexpr double twoPi = 2 * NAVKIN_PI;
 
-// The root of p t^2 + q t + c = 0 inside [lo, hi]; below lo when there is no single one.
-double rootIn(double p, double q, double c, double lo, double hi)
-{
-    const double d = q * q - 4 * p * c;
-    if (d < 0)
-        return lo - 1;
-    const double sq = std::sqrt(d);
-    const double r1 = (sq - q) / (2 * p);
-    const double r2 = (-q - sq) / (2 * p);
-    const bool in1 = r1 >= lo && r1 <= hi;
-    const bool in2 = r2 >= lo && r2 <= hi;
-    if (in1 && in2)
-        return d == 0 ? r1 : lo - 1;
-    if (in1)
-        return r1;
-    if (in2)
-        return r2;
-    return lo - 1;
-}
+using navkin_detail::rootIn;
 
 // Written so that a NaN (a ramp without acceleration, a valley below zero) never agrees.
 bool agrees(double a, double b)
@@ -45,6 +28,22 @@ MFinder::PathProgramData order(double t, double speed, double a, double radius)
 }
 
 } // namespace
+
+std::size_t MFinder::splitAt(Programs &orders, double tTurn, double startSpeed, double T)
+{
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const double end = i + 1 < orders.size() ? orders[i + 1].t : T;
+        if (orders[i].t <= tTurn && tTurn < end) {
+            const double vStart = i > 0 ? orders[i - 1].speed : startSpeed;
+            PathProgramData second = orders[i];
+            second.t = tTurn;
+            orders[i].speed = vStart + (tTurn - orders[i].t) * orders[i].a;
+            orders.insert(orders.begin() + std::ptrdiff_t(i + 1), second);
+            return i + 1;
+        }
+    }
+    return orders.size();
+}
 
 double MFinder::angle(double sinValue, double cosValue)
 {

@@ -121,6 +121,10 @@ public:
 protected:
     // Plans the speeds to run `length` in `time`; never throws.
     bool speedProgram(const SpeedProgramIn &in, Programs &out) const;
+    // Splits the order running at tTurn (T ends the last one) so that a new order starts
+    // there, with the speed reached by then; returns the index of the new order, or the
+    // number of orders when none runs at tTurn.
+    static std::size_t splitAt(Programs &orders, double tTurn, double startSpeed, double T);
     // When the distance run reaches s (throws MathExc when it never does by T).
     double t_s(double s, double startSpeed, double T, const Programs &programs) const;
 

@@ -1,4 +1,5 @@
 #include "navkin/navkin.h"
+#include "navkin/rootin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,22 +28,7 @@ double sideOf(double q, double otherwise)
     return std::abs(q) > 0 ? std::copysign(1.0, -q) : otherwise;
 }
 
-// The root of p*tau^2 + q*tau + c = 0 inside [lo, hi]; below lo when there is no
-// unique one there.
-double rootIn(double p, double q, double c, double lo, double hi)
-{
-    const double d = q * q - 4 * p * c;
-    if (d < 0)
-        return lo - 1;
-    const double sq = std::sqrt(d);
-    const double r1 = (sq - q) / (2 * p);
-    const double r2 = (-q - sq) / (2 * p);
-    const bool in1 = r1 >= lo && r1 <= hi;
-    const bool in2 = r2 >= lo && r2 <= hi;
-    if (in1 != in2)
-        return in1 ? r1 : r2;
-    return in1 && d == 0 ? r1 : lo - 1;
-}
+using navkin_detail::rootIn;
 
 // The moment a turn ends inside a speed change lies in [lo, hi] in exact arithmetic. An
 // order planned to end its turn just as the speed is reached (or the ship stops) can
