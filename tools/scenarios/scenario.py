@@ -22,13 +22,12 @@ def miles_per_minute(latitude):
 
 
 def coordinate(value, positive, negative):
+    # Whole thousandths of an arc second first, so no part rounds up to 60.
     letter = positive if value >= 0 else negative
-    a = abs(value)
-    degrees = int(a)
-    f = a - degrees
-    minutes = int(f * 3600) // 60
-    seconds = (f - minutes / 60.0) * 3600.0
-    return "%s %dD %dM %sS" % (letter, degrees, minutes, ("%.6g" % seconds))
+    total = int(round(abs(value) * 3600000.0))
+    degrees, rest = divmod(total, 3600000)
+    minutes, rest = divmod(rest, 60000)
+    return "%s %dD %dM %sS" % (letter, degrees, minutes, "%.10g" % (rest / 1000.0))
 
 
 def lon(value):
@@ -121,12 +120,17 @@ def create_group(parent, group, ships, side):
             % (su.quoteattr(parent), su.quoteattr(side.upper()), su.quoteattr(group), inner))
 
 
-def program_event(name, kind, turn=None, speed=None, flags="SavedUser"):
+def program_event(name, kind, turn=None, speed=None, radius=None, flags="SavedUser"):
+    """A scheduled order. A group's order should carry the radius of its widest-turning
+    member, as the move panel gives it: on their own radii the handier ships would cut
+    inside the turning point and overrun the ship ahead."""
     attrs = 'Type="%s"' % kind
     if turn is not None:
         attrs += ' TurnAngle="%s"' % ("%.6g" % turn)
     if speed is not None:
         attrs += ' NewSpeed="%s"' % ("%.6g" % speed)
+    if radius is not None:
+        attrs += ' TurnRadius="%s"' % ("%.6g" % radius)
     return ('    <Object Name=%s>\n      <Event Flags="%s" Type="Program">\n'
             '        <Program %s/>\n      </Event>\n    </Object>\n'
             % (su.quoteattr(name), flags, attrs))
