@@ -9,8 +9,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, add_to_group, ai_file, create_group, create_ship, date_block,
-                      events_file, header, lag, program_event, ship_classes, state_event, write)
+from scenario import (Chart, add_to_group, ai_file, chain, column, create_group, create_ship,
+                      date_block, events_file, followers, header, program_event, ship_classes,
+                      write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1905, 5, 20)
@@ -20,33 +21,10 @@ def at(h, m, s=0):
     return DAY + (h, m, s)
 
 
-SPACING = 0.2  # nautical miles between consecutive ships, about two cables
-
 RUSSIAN = ["Knyaz Suvorov", "Imperator Aleksandr III", "Borodino", "Oryol", "Oslyabya"]
 JAPANESE = ["Mikasa", "Shikishima", "Fuji", "Asahi", "Kasuga"]
 CRUISERS = ["Izumo", "Azuma", "Tokiwa", "Yakumo"]
 SHIP_FILES = ["common/russia.xml", "common/japan.xml"]
-
-
-def column(chart, names, x, y, course, speed, side, when):
-    text = ""
-    for i, name in enumerate(names):
-        sx, sy = chart.offset(x, y, course, -SPACING * i)
-        text += state_event(name, sx, sy, course, speed, when, side)
-    return text
-
-
-def followers(chart, names, x, y, course, speed, side, when, classes):
-    """A column whose ships follow the ship ahead: each starts where its leader was one
-    lag earlier, so it is on station from the first minute."""
-    text = ""
-    astern = 0.0
-    for i, name in enumerate(names):
-        if i:
-            astern += lag(classes[name]) * speed
-        sx, sy = chart.offset(x, y, course, -astern)
-        text += state_event(name, sx, sy, course, speed, when, side)
-    return text
 
 
 def main():
@@ -60,7 +38,7 @@ def main():
     classes = ship_classes(ROOT, SHIP_FILES)
     for name in CRUISERS:
         start += create_ship("AllShips", name, "Japan")
-    start += followers(chart, CRUISERS, 130.58, 34.47, 270.0, 10.0, "Japan", begin, classes)
+    start += followers(chart, CRUISERS, 130.58, 34.47, 270.0, 10.0, "Japan", begin, classes)[0]
 
     blocks = [
         date_block(begin, start),
@@ -96,7 +74,7 @@ def main():
           header("Line ahead drill", "Russia", "Japan", SHIP_FILES, "data/drill", begin,
                  at(12, 0), description))
     write(ROOT, "data/drill/ai.xml",
-          ai_file([(CRUISERS[i], CRUISERS[i - 1]) for i in range(1, len(CRUISERS))]))
+          ai_file(chain(CRUISERS)))
     write(ROOT, "data/drill/map.xml", chart.xml())
     write(ROOT, "data/drill/events.xml", events_file(blocks))
 

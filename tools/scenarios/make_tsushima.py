@@ -9,13 +9,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, create_group, create_ship, date_block, events_file,
-                      header, lag, program_event, ship_classes, state_event, write)
+from scenario import (Chart, ai_file, chain, column, create_group, create_ship, date_block,
+                      events_file, followers, header, program_event, ship_classes, state_event,
+                      write)
+from scenario import group_order as scenario_group_order
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1905, 5, 27)
 SHIP_FILES = ["common/russia.xml", "common/japan.xml"]
-SPACING = 0.2  # two cables between consecutive ships
 
 MAIN_LINE = ["Mikasa", "Shikishima", "Fuji", "Asahi", "Kasuga", "Nisshin",
              "Izumo", "Azuma", "Tokiwa", "Yakumo", "Asama", "Iwate"]
@@ -41,37 +42,9 @@ def at(h, m, s=0):
     return DAY + (h, m, s)
 
 
-def column(chart, names, x, y, course, speed, side, when):
-    """A group's column: the ships two cables apart astern of the first."""
-    text = ""
-    for i, name in enumerate(names):
-        sx, sy = chart.offset(x, y, course, -SPACING * i)
-        text += state_event(name, sx, sy, course, speed, when, side)
-    return text
-
-
-def followers(chart, names, x, y, course, speed, side, when, classes):
-    """A column under automatic control: each ship starts where the ship ahead was one
-    lag earlier, so she is on station from the first minute. Returns the text and the
-    position of the last ship."""
-    text = ""
-    astern = 0.0
-    for i, name in enumerate(names):
-        if i:
-            astern += lag(classes[name]) * speed
-        sx, sy = chart.offset(x, y, course, -astern)
-        text += state_event(name, sx, sy, course, speed, when, side)
-    return text, (sx, sy)
-
-
-def chain(names):
-    return [(names[i], names[i - 1]) for i in range(1, len(names))]
-
-
 def group_order(classes, group, kind, **values):
     members = MAIN_LINE if group == MAIN else DIVISIONS[group]
-    radius = max(classes[name][2] for name in members)
-    return program_event(group, kind, radius=radius, **values)
+    return scenario_group_order(classes, group, members, kind, **values)
 
 
 def main():

@@ -142,6 +142,41 @@ def add_to_group(name, group, flags="SavedUser"):
                                              su.quoteattr(group)))
 
 
+def group_order(classes, group, members, kind, **values):
+    """A group's order, turning every member on the radius of its widest-turning ship."""
+    radius = max(classes[name][2] for name in members)
+    return program_event(group, kind, radius=radius, **values)
+
+
+def chain(names):
+    """Each ship of a column follows the ship ahead: (follower, leader) pairs."""
+    return [(names[i], names[i - 1]) for i in range(1, len(names))]
+
+
+def column(chart, names, x, y, course, speed, side, when, spacing=0.2):
+    """A group's column: the ships `spacing` miles apart astern of the first."""
+    text = ""
+    for i, name in enumerate(names):
+        sx, sy = chart.offset(x, y, course, -spacing * i)
+        text += state_event(name, sx, sy, course, speed, when, side)
+    return text
+
+
+def followers(chart, names, x, y, course, speed, side, when, classes):
+    """A column under automatic control: each ship starts where the ship ahead was one
+    lag earlier, so she is on station from the first minute. Returns the text and the
+    position of the last ship."""
+    text = ""
+    astern = 0.0
+    sx, sy = x, y
+    for i, name in enumerate(names):
+        if i:
+            astern += lag(classes[name]) * speed
+        sx, sy = chart.offset(x, y, course, -astern)
+        text += state_event(name, sx, sy, course, speed, when, side)
+    return text, (sx, sy)
+
+
 def date_block(when, body):
     return "  <Date %s>\n%s  </Date>\n" % (date_attrs(*when), body)
 
