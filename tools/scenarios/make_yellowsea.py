@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the "Yellow Sea 1904" scenario into data/ (its chart comes from tools/make-chart).
+Run from anywhere: python3 tools/scenarios/make_yellowsea.py
+
+All times are Russian ship time; the Japanese accounts run about an hour ahead.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenario import (Chart, ai_file, chain, column, create_group, create_ship, date_block,
+                      events_file, followers, group_order, header, program_event, ship_classes,
+                      state_event, write)
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DAY = (1904, 8, 10)
+SHIP_FILES = ["common/russia.xml", "common/japan.xml"]
+
+BATTLESHIPS = ["Tsesarevich", "Retvizan", "Pobeda", "Peresvet", "Sevastopol", "Poltava"]
+CRUISERS = ["Askold", "Pallada", "Diana"]
+DESTROYERS = ["Besshumny", "Besposhchadny", "Bestrashny", "Vlastny", "Grozovoi", "Burny"]
+FIRST = ["Mikasa", "Asahi", "Fuji", "Shikishima", "Kasuga", "Nisshin"]
+THIRD = ["Yakumo", "Kasagi", "Chitose", "Takasago"]
+GROUPS = {"Russian Battleships": BATTLESHIPS, "Russian Destroyers": DESTROYERS,
+          "1st Division": FIRST, "3rd Division": THIRD}
+
+SPEED = 13.0
+
+
+def at(h, m, s=0):
+    return DAY + (h, m, s)
+
+
+def main():
+    chart = Chart(121.0, 37.2, 123.8, 39.0)
+    classes = ship_classes(ROOT, SHIP_FILES)
+    begin = at(12, 25)
+
+    def order(group, kind, **values):
+        return group_order(classes, group, GROUPS[group], kind, **values)
+
+    start = create_group("AllShips", "Russian Battleships", BATTLESHIPS, "Russia")
+    start += create_group("AllShips", "Russian Destroyers", DESTROYERS, "Russia")
+    for name in CRUISERS + ["Novik"]:
+        start += create_ship("AllShips", name, "Russia")
+    start += create_group("AllShips", "1st Division", FIRST, "Japan")
+    start += create_group("AllShips", "3rd Division", THIRD, "Japan")
+
+    # Some twenty-five miles south-east of Port Arthur, the line gradually turning east.
+    tx, ty = 121.75, 38.45
+    course = 100.0
+    start += column(chart, BATTLESHIPS, tx, ty, course, SPEED, "Russia", begin)
+    # The cruisers to port of the battleships, the destroyers further to port.
+    ax, ay = chart.offset(tx, ty, course - 90.0, 0.8)
+    ax, ay = chart.offset(ax, ay, course, -0.4)
+    text, _ = followers(chart, CRUISERS, ax, ay, course, SPEED, "Russia", begin, classes)
+    start += text
+    nx, ny = chart.offset(ax, ay, course, 0.5)
+    start += state_event("Novik", nx, ny, course, SPEED, begin, "Russia")
+    dx, dy = chart.offset(tx, ty, course - 90.0, 1.6)
+    start += column(chart, DESTROYERS, dx, dy, course, SPEED, "Russia", begin)
+
+    # Togo's line stands across the Russian line of advance, some eight miles off.
+    mx, my = chart.offset(tx, ty, 150.0, 6.0)
+    start += column(chart, FIRST, mx, my, 235.0, 14.0, "Japan", begin)
+    # Dewa with Yakumo and the 3rd Division to the south of the Russians.
+    yx, yy = chart.offset(tx, ty, 190.0, 15.0)
+    start += column(chart, THIRD, yx, yy, 110.0, 14.0, "Japan", begin)
+
+    orders = [
+        # Tsesarevich turns four points to starboard, clear of the drifting mines ahead.
+        (at(12, 30), order("Russian Battleships", "turn_in_succession", turn=45)),
+        (at(12, 30), order("Russian Destroyers", "turn_in_succession", turn=45)),
+        (at(12, 31), program_event("Askold", "turn_accelerate", turn=45)),
+        (at(12, 31), program_event("Novik", "turn_accelerate", turn=45)),
+        # Togo's attempt to cross the T fails; he turns after the Russians and the stern
+        # chase begins.
+        (at(12, 55), order("1st Division", "turn_in_succession", turn=-85)),
+        (at(13, 10), order("1st Division", "turn_accelerate", speed=16)),
+        (at(13, 50), order("3rd Division", "turn_in_succession", turn=35)),
+        # The Russians steer S 80 E for the Korea Strait.
+        (at(14, 50), order("Russian Battleships", "turn_in_succession", turn=-45)),
+        (at(14, 50), order("Russian Destroyers", "turn_in_succession", turn=-45)),
+        (at(14, 52), program_event("Askold", "turn_accelerate", turn=-45)),
+        (at(14, 52), program_event("Novik", "turn_accelerate", turn=-45)),
+        (at(15, 0), order("1st Division", "turn_in_succession", turn=-73)),
+        (at(15, 5), order("3rd Division", "turn_in_succession", turn=-45)),
+        # Overtaking from the starboard quarter on a converging course; then parallel.
+        (at(16, 30), order("1st Division", "turn_in_succession", turn=23)),
+        (at(16, 42), order("1st Division", "turn_accelerate", speed=14)),
+    ]
+    blocks = [date_block(begin, start)]
+    for when in sorted(set(w for w, _ in orders)):
+        blocks.append(date_block(when, "".join(t for w, t in orders if w == when)))
+
+    description = (
+        "10 August 1904: the squadron at Port Arthur breaks out for Vladivostok and meets "
+        "Togo in the Yellow Sea. All times are Russian ship time; the Japanese accounts run "
+        "about an hour ahead. Vitgeft's six battleships (Tsesarevich, Retvizan, Pobeda, "
+        "Peresvet, Sevastopol, Poltava) steam in line ahead at thirteen knots, the cruisers "
+        "Askold, Pallada and Diana with Novik to port, the destroyers further to port; the "
+        "cruisers follow Askold. At 12:30 Tsesarevich turns four points to starboard, clear of "
+        "mines laid ahead. Togo's 1st Division (Mikasa, Asahi, Fuji, Shikishima, Kasuga, "
+        "Nisshin) tries to cross ahead, fails, and has to chase from astern; at 14:50 the "
+        "Russians steer S 80 E for the Strait, and at about 16:30 Togo has come up on their "
+        "starboard quarter, Mikasa abeam of Poltava at some three miles. The scenario ends "
+        "at 17:30, before the shell that killed Vitgeft and jammed Tsesarevich's helm: play "
+        "on and see whether the Russians can hold their course to the south-east. Choices "
+        "where the facts are thin: the start position, some twenty-five miles south-east of "
+        "Port Arthur, is estimated; the order of Togo's line is the usual account; Togo's "
+        "courses and speeds between 12:55 and 16:42 are a plausible reading; Dewa's cruisers stand in "
+        "for the Japanese light forces, and Asama, the 5th and 6th Divisions, Reshitelny and "
+        "the torpedo boats are left out.")
+    write(ROOT, "data/yellowsea.xml",
+          header("Yellow Sea 1904", "Russia", "Japan", SHIP_FILES, "data/yellowsea", begin,
+                 at(17, 30), description))
+    write(ROOT, "data/yellowsea/ai.xml", ai_file(chain(CRUISERS)))
+    write(ROOT, "data/yellowsea/events.xml", events_file(blocks))
+
+
+if __name__ == "__main__":
+    main()
