@@ -50,6 +50,29 @@ void intervalFor(const QString &scenario, const QString &ship, double &low, doub
         }
 }
 
+// Every sampled position of the tracks lies outside the chart's islands.
+std::pair<bool, QString> staysAfloat(const QByteArray &csv, const MSeaMap &chart)
+{
+    std::vector<std::pair<QRectF, QPolygonF>> islands;
+    for (const auto &item : chart.items())
+        if (const auto *island = dynamic_cast<const MMapIsland *>(item.get())) {
+            QPolygonF polygon(QList<QPointF>(island->points().begin(), island->points().end()));
+            islands.emplace_back(polygon.boundingRect(), polygon);
+        }
+    const QList<QByteArray> lines = csv.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        if (f.size() < 4)
+            continue;
+        const QPointF p(f[2].toDouble(), f[3].toDouble());
+        for (const auto &[box, polygon] : islands)
+            if (box.contains(p) && polygon.containsPoint(p, Qt::OddEvenFill))
+                return {false, QStringLiteral("%1 is on land at %2").arg(
+                                   QString::fromUtf8(f[1]), QString::fromUtf8(f[0]))};
+    }
+    return {true, QString()};
+}
+
 std::unique_ptr<MSimulation> simulate(const QString &scenario, MSimulation::Mode mode,
                                       double minutes, const QString &out)
 {
@@ -91,7 +114,8 @@ void TestScenarios::runsThroughItsPeriod_data()
     const MScenarioHeaders headers(binDir + QStringLiteral("/data"));
     MEnvironment::install(nullptr);
     QVERIFY2(environment.lines.isEmpty(), qPrintable(environment.lines.join(QLatin1Char('\n'))));
-    QVERIFY(headers.size() >= 1);
+    // The drill and the four battles.
+    QVERIFY(headers.size() >= 5);
     for (const auto &header : headers)
         QTest::newRow(qPrintable(header->name())) << header->fileName();
 }
@@ -117,6 +141,8 @@ void TestScenarios::runsThroughItsPeriod()
                  qPrintable(environment.lines.join(QLatin1Char('\n'))));
         const QByteArray tracks = testutils::readFile(folder.filePath(QStringLiteral("tracks.csv")));
         QVERIFY(tracks.count('\n') > 1);
+        const auto [afloat, why] = staysAfloat(tracks, MSeaMap(header.mapFileName()));
+        QVERIFY2(afloat, qPrintable(why));
     }
 }
 

@@ -9,9 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, chain, column, create_group, create_ship, date_block,
-                      events_file, followers, group_order, header, program_event, ship_classes,
-                      state_event, write)
+from scenario import (Chart, ai_file, column, create_group, create_ship, date_block, events_file,
+                      group_order, header, program_event, ship_classes, state_event, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 8, 10)
@@ -22,7 +21,8 @@ CRUISERS = ["Askold", "Pallada", "Diana"]
 DESTROYERS = ["Besshumny", "Besposhchadny", "Bestrashny", "Vlastny", "Grozovoi", "Burny"]
 FIRST = ["Mikasa", "Asahi", "Fuji", "Shikishima", "Kasuga", "Nisshin"]
 THIRD = ["Yakumo", "Kasagi", "Chitose", "Takasago"]
-GROUPS = {"Russian Battleships": BATTLESHIPS, "Russian Destroyers": DESTROYERS,
+GROUPS = {"Russian Battleships": BATTLESHIPS, "Russian Cruisers": CRUISERS,
+          "Russian Destroyers": DESTROYERS,
           "1st Division": FIRST, "3rd Division": THIRD}
 
 SPEED = 13.0
@@ -42,8 +42,8 @@ def main():
 
     start = create_group("AllShips", "Russian Battleships", BATTLESHIPS, "Russia")
     start += create_group("AllShips", "Russian Destroyers", DESTROYERS, "Russia")
-    for name in CRUISERS + ["Novik"]:
-        start += create_ship("AllShips", name, "Russia")
+    start += create_group("AllShips", "Russian Cruisers", CRUISERS, "Russia")
+    start += create_ship("AllShips", "Novik", "Russia")
     start += create_group("AllShips", "1st Division", FIRST, "Japan")
     start += create_group("AllShips", "3rd Division", THIRD, "Japan")
 
@@ -54,8 +54,7 @@ def main():
     # The cruisers to port of the battleships, the destroyers further to port.
     ax, ay = chart.offset(tx, ty, course - 90.0, 0.8)
     ax, ay = chart.offset(ax, ay, course, -0.4)
-    text, _ = followers(chart, CRUISERS, ax, ay, course, SPEED, "Russia", begin, classes)
-    start += text
+    start += column(chart, CRUISERS, ax, ay, course, SPEED, "Russia", begin)
     nx, ny = chart.offset(ax, ay, course, 0.5)
     start += state_event("Novik", nx, ny, course, SPEED, begin, "Russia")
     dx, dy = chart.offset(tx, ty, course - 90.0, 1.6)
@@ -72,7 +71,7 @@ def main():
         # Tsesarevich turns four points to starboard, clear of the drifting mines ahead.
         (at(12, 30), order("Russian Battleships", "turn_in_succession", turn=45)),
         (at(12, 30), order("Russian Destroyers", "turn_in_succession", turn=45)),
-        (at(12, 31), program_event("Askold", "turn_accelerate", turn=45)),
+        (at(12, 31), order("Russian Cruisers", "turn_in_succession", turn=45)),
         (at(12, 31), program_event("Novik", "turn_accelerate", turn=45)),
         # Togo's attempt to cross the T fails; he turns after the Russians and the stern
         # chase begins.
@@ -82,7 +81,7 @@ def main():
         # The Russians steer S 80 E for the Korea Strait.
         (at(14, 50), order("Russian Battleships", "turn_in_succession", turn=-45)),
         (at(14, 50), order("Russian Destroyers", "turn_in_succession", turn=-45)),
-        (at(14, 52), program_event("Askold", "turn_accelerate", turn=-45)),
+        (at(14, 52), order("Russian Cruisers", "turn_in_succession", turn=-45)),
         (at(14, 52), program_event("Novik", "turn_accelerate", turn=-45)),
         (at(15, 0), order("1st Division", "turn_in_succession", turn=-73)),
         (at(15, 5), order("3rd Division", "turn_in_succession", turn=-45)),
@@ -99,12 +98,11 @@ def main():
         "Togo in the Yellow Sea. All times are Russian ship time; the Japanese accounts run "
         "about an hour ahead. Vitgeft's six battleships (Tsesarevich, Retvizan, Pobeda, "
         "Peresvet, Sevastopol, Poltava) steam in line ahead at thirteen knots, the cruisers "
-        "Askold, Pallada and Diana with Novik to port, the destroyers further to port; the "
-        "cruisers follow Askold. At 12:30 Tsesarevich turns four points to starboard, clear of "
+        "Askold, Pallada and Diana with Novik to port, the destroyers further to port. At 12:30 Tsesarevich turns four points to starboard, clear of "
         "mines laid ahead. Togo's 1st Division (Mikasa, Asahi, Fuji, Shikishima, Kasuga, "
         "Nisshin) tries to cross ahead, fails, and has to chase from astern; at 14:50 the "
         "Russians steer S 80 E for the Strait, and at about 16:30 Togo has come up on their "
-        "starboard quarter, Mikasa abeam of Poltava at some three miles. The scenario ends "
+        "starboard quarter, Mikasa drawing abeam of Poltava at three to four miles. The scenario ends "
         "at 17:30, before the shell that killed Vitgeft and jammed Tsesarevich's helm: play "
         "on and see whether the Russians can hold their course to the south-east. Choices "
         "where the facts are thin: the start position, some twenty-five miles south-east of "
@@ -115,7 +113,7 @@ def main():
     write(ROOT, "data/yellowsea.xml",
           header("Yellow Sea 1904", "Russia", "Japan", SHIP_FILES, "data/yellowsea", begin,
                  at(17, 30), description))
-    write(ROOT, "data/yellowsea/ai.xml", ai_file(chain(CRUISERS)))
+    write(ROOT, "data/yellowsea/ai.xml", ai_file([]))
     write(ROOT, "data/yellowsea/events.xml", events_file(blocks))
 
 
