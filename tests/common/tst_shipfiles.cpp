@@ -68,15 +68,18 @@ void TestShipFiles::shipsMatchTheirFacts_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("navy");
-    QTest::newRow("russia") << "russia" << "Imperial Russian Navy";
-    QTest::newRow("japan") << "japan" << "Imperial Japanese Navy";
+    QTest::newRow("russia") << "russia"
+                            << "Imperial Russian Navy";
+    QTest::newRow("japan") << "japan"
+                           << "Imperial Japanese Navy";
 }
 
 void TestShipFiles::shipsMatchTheirFacts()
 {
     QFETCH(QString, file);
     QFETCH(QString, navy);
-    const auto facts = readFacts(QStringLiteral(MERNAV_SOURCE_DIR "/tools/shipdata/%1.csv").arg(file));
+    const auto facts =
+        readFacts(QStringLiteral(MERNAV_SOURCE_DIR "/tools/shipdata/%1.csv").arg(file));
     QVERIFY(facts.size() > 40);
     MShips ships;
     ships.loadShipsFile(QStringLiteral(MERNAV_SOURCE_DIR "/common/%1.xml").arg(file));

@@ -67,8 +67,8 @@ std::pair<bool, QString> staysAfloat(const QByteArray &csv, const MSeaMap &chart
         const QPointF p(f[2].toDouble(), f[3].toDouble());
         for (const auto &[box, polygon] : islands)
             if (box.contains(p) && polygon.containsPoint(p, Qt::OddEvenFill))
-                return {false, QStringLiteral("%1 is on land at %2").arg(
-                                   QString::fromUtf8(f[1]), QString::fromUtf8(f[0]))};
+                return {false, QStringLiteral("%1 is on land at %2")
+                                   .arg(QString::fromUtf8(f[1]), QString::fromUtf8(f[0]))};
     }
     return {true, QString()};
 }
@@ -139,7 +139,8 @@ void TestScenarios::runsThroughItsPeriod()
         MEnvironment::install(nullptr);
         QVERIFY2(environment.lines.isEmpty(),
                  qPrintable(environment.lines.join(QLatin1Char('\n'))));
-        const QByteArray tracks = testutils::readFile(folder.filePath(QStringLiteral("tracks.csv")));
+        const QByteArray tracks =
+            testutils::readFile(folder.filePath(QStringLiteral("tracks.csv")));
         QVERIFY(tracks.count('\n') > 1);
         const auto [afloat, why] = staysAfloat(tracks, MSeaMap(header.mapFileName()));
         QVERIFY2(afloat, qPrintable(why));
@@ -152,8 +153,8 @@ void TestScenarios::startsAtSeaInLine()
     QTemporaryDir folder;
     testutils::CapturingEnvironment environment;
     MEnvironment::install(&environment);
-    const auto simulation = simulate(file, MSimulation::Mode::Game, 0.0,
-                                     folder.filePath(QStringLiteral("tracks.csv")));
+    const auto simulation =
+        simulate(file, MSimulation::Mode::Game, 0.0, folder.filePath(QStringLiteral("tracks.csv")));
     MEnvironment::install(nullptr);
     Battle *battle = simulation->battle();
     MEnvironment::current().setBattle(battle);
@@ -205,9 +206,8 @@ void TestScenarios::startsAtSeaInLine()
         auto *group = dynamic_cast<MShipGroup *>(object);
         if (!group || group == battle->ships() || group->children().size() < 2)
             continue;
-        const MColumn column =
-            orderColumn(group->children(), t,
-                        milesPerMinuteOfLongitude(battle->seaMap()->referenceLatitude()));
+        const MColumn column = orderColumn(
+            group->children(), t, milesPerMinuteOfLongitude(battle->seaMap()->referenceLatitude()));
         for (std::size_t i = 1; i < column.size(); ++i) {
             const auto [ok, why] = check(column[i - 1].member, column[i].member);
             QVERIFY2(ok, qPrintable(why));

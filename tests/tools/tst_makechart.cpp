@@ -73,8 +73,8 @@ void TestMakeChart::makesAClosedChartThatLoadsAndDraws()
     QVERIFY2(onEdge, "the island that runs off the west edge is not closed along it");
 
     // Drawn: land (the island's colour) on the west side, open sea in the east.
-    const MChartTransform view = chart.makeView(chart.geometry(), QRectF(0, 0, 200, 200),
-                                                QSize(200, 200));
+    const MChartTransform view =
+        chart.makeView(chart.geometry(), QRectF(0, 0, 200, 200), QSize(200, 200));
     const QImage picture = chart.render(view);
     int land = 0;
     for (int y = 0; y < picture.height(); ++y)
@@ -90,9 +90,9 @@ void TestMakeChart::refusesABadBox()
     testutils::IsolatedEnvironment env;
     const QString out = env.path(QStringLiteral("bad.xml"));
     QProcess process;
-    process.start(QStringLiteral(MERNAV_SOURCE_DIR "/tools/make-chart"),
-                  {QStringLiteral("--box"), QStringLiteral("130/129/34/35"), QStringLiteral("--out"),
-                   out});
+    process.start(
+        QStringLiteral(MERNAV_SOURCE_DIR "/tools/make-chart"),
+        {QStringLiteral("--box"), QStringLiteral("130/129/34/35"), QStringLiteral("--out"), out});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardError().contains("is not a box"));
