@@ -9,8 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, column, create_group, date_block, events_file, group_order,
-                      header, ship_classes, write)
+from scenario import (Chart, ai_file, column, create_group, group_order, header, schedule,
+                      ship_classes, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 2, 9)
@@ -59,9 +59,6 @@ def main():
         (at(12, 10), order("turn_in_succession", turn=-15)),
         (at(12, 25), order("turn_in_succession", turn=-180)),
     ]
-    blocks = [date_block(begin, start)]
-    for when in sorted(set(w for w, _ in orders)):
-        blocks.append(date_block(when, "".join(t for w, t in orders if w == when)))
 
     description = (
         "9 February 1904, the first day of the war, in the approaches to Chemulpo. All times "
@@ -84,7 +81,7 @@ def main():
           header("Chemulpo 1904", "Russia", "Japan", SHIP_FILES, "data/chemulpo", begin,
                  at(12, 35), description))
     write(ROOT, "data/chemulpo/ai.xml", ai_file([]))
-    write(ROOT, "data/chemulpo/events.xml", events_file(blocks))
+    write(ROOT, "data/chemulpo/events.xml", schedule(begin, start, orders))
 
 
 if __name__ == "__main__":

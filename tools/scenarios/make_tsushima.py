@@ -9,9 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, chain, column, create_group, create_ship, date_block,
-                      events_file, followers, header, program_event, ship_classes, state_event,
-                      write)
+from scenario import (Chart, ai_file, chain, column, create_group, create_ship, followers,
+                      header, program_event, schedule, ship_classes, state_event, write)
 from scenario import group_order as scenario_group_order
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -135,10 +134,6 @@ def main():
                      else program_event(leader, kind, turn=turn))
             orders.append((at(h + m // 60, m % 60), order))
 
-    blocks = [date_block(begin, start)]
-    times = sorted(set(when for when, _ in orders))
-    for when in times:
-        blocks.append(date_block(when, "".join(text for w, text in orders if w == when)))
 
     description = (
         "27 May 1905, the afternoon of the main day action in the eastern channel of the "
@@ -169,7 +164,7 @@ def main():
                  at(19, 0), description))
     write(ROOT, "data/tsushima/ai.xml",
           ai_file(chain(FIRST) + chain(PORT) + chain(CRUISERS)))
-    write(ROOT, "data/tsushima/events.xml", events_file(blocks))
+    write(ROOT, "data/tsushima/events.xml", schedule(begin, start, orders))
 
 
 if __name__ == "__main__":

@@ -7,8 +7,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, add_to_group, ai_file, column, create_group, date_block,
-                      events_file, group_order, header, program_event, ship_classes, write)
+from scenario import (Chart, add_to_group, ai_file, column, create_group, group_order, header,
+                      program_event, schedule, ship_classes, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 8, 14)
@@ -66,9 +66,6 @@ def main():
         # Kamimura breaks off and turns back for Fusan.
         (at(11, 15), order("2nd Division", "turn_in_succession", turn=165)),
     ]
-    blocks = [date_block(begin, start)]
-    for when in sorted(set(w for w, _ in orders)):
-        blocks.append(date_block(when, "".join(t for w, t in orders if w == when)))
 
     description = (
         "14 August 1904, off Ulsan in the Korea Strait. The Vladivostok cruisers Rossia, "
@@ -90,7 +87,7 @@ def main():
           header("Ulsan 1904", "Russia", "Japan", SHIP_FILES, "data/ulsan", begin, at(11, 30),
                  description))
     write(ROOT, "data/ulsan/ai.xml", ai_file([]))
-    write(ROOT, "data/ulsan/events.xml", events_file(blocks))
+    write(ROOT, "data/ulsan/events.xml", schedule(begin, start, orders))
 
 
 if __name__ == "__main__":

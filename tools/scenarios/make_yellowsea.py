@@ -9,8 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, column, create_group, create_ship, date_block, events_file,
-                      group_order, header, program_event, ship_classes, state_event, write)
+from scenario import (Chart, ai_file, column, create_group, create_ship, group_order, header,
+                      program_event, schedule, ship_classes, state_event, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 8, 10)
@@ -89,9 +89,6 @@ def main():
         (at(16, 30), order("1st Division", "turn_in_succession", turn=23)),
         (at(16, 42), order("1st Division", "turn_accelerate", speed=14)),
     ]
-    blocks = [date_block(begin, start)]
-    for when in sorted(set(w for w, _ in orders)):
-        blocks.append(date_block(when, "".join(t for w, t in orders if w == when)))
 
     description = (
         "10 August 1904: the squadron at Port Arthur breaks out for Vladivostok and meets "
@@ -114,7 +111,7 @@ def main():
           header("Yellow Sea 1904", "Russia", "Japan", SHIP_FILES, "data/yellowsea", begin,
                  at(17, 30), description))
     write(ROOT, "data/yellowsea/ai.xml", ai_file([]))
-    write(ROOT, "data/yellowsea/events.xml", events_file(blocks))
+    write(ROOT, "data/yellowsea/events.xml", schedule(begin, start, orders))
 
 
 if __name__ == "__main__":

@@ -181,6 +181,15 @@ def date_block(when, body):
     return "  <Date %s>\n%s  </Date>\n" % (date_attrs(*when), body)
 
 
+def schedule(begin, start, orders):
+    """The events file: the `start` events at `begin`, then (when, text) orders grouped
+    by their minute, in time order."""
+    blocks = [date_block(begin, start)]
+    for when in sorted(set(w for w, _ in orders)):
+        blocks.append(date_block(when, "".join(t for w, t in orders if w == when)))
+    return events_file(blocks)
+
+
 def events_file(blocks):
     return "<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n%s</Events>\n" % "".join(blocks)
 
