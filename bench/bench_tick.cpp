@@ -24,9 +24,11 @@ void BM_Tick(benchmark::State &state)
     state.counters["ships"] = double(fixture.ships.size());
 }
 
-void BM_TickAndStates(benchmark::State &state)
+// The tick, then every ship's state at the new time; game: in the Game battle, whose
+// tick also runs the collision watch.
+void tickAndStates(benchmark::State &state, bool game)
 {
-    TickFixture fixture(int(state.range(0)));
+    TickFixture fixture(int(state.range(0)), game);
     fixture.refill();
     for (auto _ : state) {
         fixture.beforeTick(state);
@@ -40,21 +42,14 @@ void BM_TickAndStates(benchmark::State &state)
     state.counters["ships"] = double(fixture.ships.size());
 }
 
-// The Game battle's tick: the same plus the collision watch, then every ship's state.
+void BM_TickAndStates(benchmark::State &state)
+{
+    tickAndStates(state, false);
+}
+
 void BM_GameTickAndStates(benchmark::State &state)
 {
-    TickFixture fixture(int(state.range(0)), true);
-    fixture.refill();
-    for (auto _ : state) {
-        fixture.beforeTick(state);
-        fixture.battle->tick();
-        const QDateTime now = fixture.battle->currentTime();
-        double sum = 0.0;
-        for (const MShip *ship : fixture.ships)
-            sum += ship->state(now).x;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["ships"] = double(fixture.ships.size());
+    tickAndStates(state, true);
 }
 
 // The clock step alone, with nothing falling due: what the orders above add is the

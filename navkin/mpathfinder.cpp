@@ -187,7 +187,7 @@ MFinder::Programs MPathFinder::addTurnPrograms(const Programs &speedOrders) cons
     return orders;
 }
 
-bool MPathFinder::findPathInternal(bool left, Programs &out)
+bool MPathFinder::sideLength(bool left, double *l)
 {
     _left = left;
     _inC = transformToBCenter(_inO, left);
@@ -199,11 +199,20 @@ bool MPathFinder::findPathInternal(bool left, Programs &out)
         return false;
     intoFrame(_cToO, x1, y1, &x1, &y1);
     intoFrame(_cToO, x2, y2, &x2, &y2);
+    *l = length(x1, y1, x2, y2);
+    return true;
+}
+
+bool MPathFinder::findPathInternal(bool left, Programs &out)
+{
+    double l = 0.0;
+    if (!sideLength(left, &l))
+        return false;
     SpeedProgramIn in;
     in.startSpeed = _input.shipSpeed;
     in.endSpeed = _input.aimSpeed;
     in.time = _input.time;
-    in.length = length(x1, y1, x2, y2);
+    in.length = l;
     in.accelUp = _input.accelUp;
     in.accelDown = _input.accelDown;
     in.speedMax = _input.speedMax;
@@ -286,17 +295,9 @@ void MPathFinder::timeToSpeedProgram(double startSpeed, double endSpeed, double 
 void MPathFinder::timeToInternal(bool left, double *t, bool *found)
 {
     *found = false;
-    _left = left;
-    _inC = transformToBCenter(_inO, left);
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-    if (!pathExists(&x1, &y1, &x2, &y2))
+    double l = 0.0;
+    if (!sideLength(left, &l))
         return;
-    intoFrame(_cToO, x1, y1, &x1, &y1);
-    intoFrame(_cToO, x2, y2, &x2, &y2);
-    const double l = length(x1, y1, x2, y2);
     timeToSpeedProgram(_input.shipSpeed, _input.aimSpeed, l, _input.accelUp, _input.accelDown,
                        _input.speedMax, _input.speedMin, t, found);
 }

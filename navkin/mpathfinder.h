@@ -42,6 +42,9 @@ protected:
     // The equivalent length (arcs divided by the turn speed factor) through the tangent
     // whose end points are given in C; stores the arcs and the straight length.
     double length(double x1, double y1, double x2, double y2);
+    // The equivalent length of the path on one side, false when there is none; leaves
+    // that side's frames and arcs in the members.
+    bool sideLength(bool left, double *l);
     Programs addTurnPrograms(const Programs &speedOrders) const;
     bool findPathInternal(bool left, Programs &out);
     void timeToInternal(bool left, double *t, bool *found);
