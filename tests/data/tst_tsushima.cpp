@@ -8,7 +8,7 @@
 #include "mernav/model/battleobject.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
-#include "mernav/model/munits.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/mseamap.h"
@@ -17,8 +17,9 @@
 
 #include <QDomDocument>
 #include <QHash>
-#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 const QString binDir = QStringLiteral(MERNAV_BIN_DIR);
@@ -164,12 +165,7 @@ void TestTsushima::russiansTurnOnlyWhenOrdered()
     QHash<QString, QList<QDateTime>> orders;
     for (QDomElement date = events.documentElement().firstChildElement(QStringLiteral("Date"));
          !date.isNull(); date = date.nextSiblingElement(QStringLiteral("Date"))) {
-        const QDateTime t(QDate(date.attribute(QStringLiteral("Y")).toInt(),
-                                date.attribute(QStringLiteral("M")).toInt(),
-                                date.attribute(QStringLiteral("D")).toInt()),
-                          QTime(date.attribute(QStringLiteral("h")).toInt(),
-                                date.attribute(QStringLiteral("m")).toInt()),
-                          Qt::UTC);
+        const QDateTime t = MDomUtils::dateTime(date);
         for (QDomElement object = date.firstChildElement(QStringLiteral("Object"));
              !object.isNull(); object = object.nextSiblingElement(QStringLiteral("Object")))
             if (object.firstChildElement(QStringLiteral("Event"))
@@ -196,18 +192,20 @@ void TestTsushima::russiansTurnOnlyWhenOrdered()
         while (leaderOf.contains(root))
             root = leaderOf.value(root);
         const QList<QDateTime> ordered = orders.value(root);
-        leaderOf.contains(ship->name()) ? ++followers : ++leaders;
+        const bool follower = leaderOf.contains(ship->name());
+        follower ? ++followers : ++leaders;
         for (const Sample &start : turnStarts(track)) {
-            bool explained = false;
-            for (const QDateTime &t : ordered)
-                explained = explained || (start.t >= t && start.t <= t.addSecs(40 * 60));
-            if (!leaderOf.contains(ship->name()))
-                explained = ordered.contains(start.t);
+            const bool explained =
+                follower ? std::any_of(ordered.begin(), ordered.end(),
+                                       [&](const QDateTime &t) {
+                                           return start.t >= t && start.t <= t.addSecs(40 * 60);
+                                       })
+                         : ordered.contains(start.t);
             QVERIFY2(explained, qPrintable(QStringLiteral("%1 turns unordered at %2")
                                                .arg(ship->name(), start.t.toString(Qt::ISODate))));
         }
         // Followers trim their speed for a few minutes after a turn to keep station.
-        const double margin = leaderOf.contains(ship->name()) ? 1.5 : 1e-6;
+        const double margin = follower ? 1.5 : 1e-6;
         for (const Sample &s : track)
             QVERIFY2(qAbs(s.speed - 9.0) <= margin,
                      qPrintable(QStringLiteral("%1 at %2 kn at %3")
