@@ -50,25 +50,44 @@ void intervalFor(const QString &scenario, const QString &ship, double &low, doub
         }
 }
 
+// The chart's islands as polygons, in degrees.
+class Land
+{
+public:
+    explicit Land(const MSeaMap &chart)
+    {
+        for (const auto &item : chart.items())
+            if (const auto *island = dynamic_cast<const MMapIsland *>(item.get())) {
+                QPolygonF polygon(QList<QPointF>(island->points().begin(), island->points().end()));
+                _islands.emplace_back(polygon.boundingRect(), polygon);
+            }
+    }
+
+    bool contains(const QPointF &p) const
+    {
+        for (const auto &[box, polygon] : _islands)
+            if (box.contains(p) && polygon.containsPoint(p, Qt::OddEvenFill))
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<QRectF, QPolygonF>> _islands;
+};
+
 // Every sampled position of the tracks lies outside the chart's islands.
 std::pair<bool, QString> staysAfloat(const QByteArray &csv, const MSeaMap &chart)
 {
-    std::vector<std::pair<QRectF, QPolygonF>> islands;
-    for (const auto &item : chart.items())
-        if (const auto *island = dynamic_cast<const MMapIsland *>(item.get())) {
-            QPolygonF polygon(QList<QPointF>(island->points().begin(), island->points().end()));
-            islands.emplace_back(polygon.boundingRect(), polygon);
-        }
+    const Land land(chart);
     const QList<QByteArray> lines = csv.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split(',');
         if (f.size() < 4)
             continue;
         const QPointF p(f[2].toDouble(), f[3].toDouble());
-        for (const auto &[box, polygon] : islands)
-            if (box.contains(p) && polygon.containsPoint(p, Qt::OddEvenFill))
-                return {false, QStringLiteral("%1 is on land at %2")
-                                   .arg(QString::fromUtf8(f[1]), QString::fromUtf8(f[0]))};
+        if (land.contains(p))
+            return {false, QStringLiteral("%1 is on land at %2")
+                               .arg(QString::fromUtf8(f[1]), QString::fromUtf8(f[0]))};
     }
     return {true, QString()};
 }
@@ -162,10 +181,7 @@ void TestScenarios::startsAtSeaInLine()
     const QString scenario = battle->header()->name();
 
     // No hull on land: its centre, bow and stern outside every island.
-    std::vector<QPolygonF> islands;
-    for (const auto &item : battle->seaMap()->items())
-        if (const auto *island = dynamic_cast<const MMapIsland *>(item.get()))
-            islands.emplace_back(QList<QPointF>(island->points().begin(), island->points().end()));
+    const Land land(*battle->seaMap());
     const double m0 = milesPerMinuteOfLongitude(0.0) * 60.0;
     const double mx = m0 * milesPerMinuteOfLongitude(battle->seaMap()->referenceLatitude());
     int ships = 0;
@@ -179,9 +195,8 @@ void TestScenarios::startsAtSeaInLine()
         for (const double along : {0.0, 0.5, -0.5}) {
             const double d = along * object->length();
             const QPointF p(s.x + d * std::sin(s.course) / mx, s.y + d * std::cos(s.course) / m0);
-            for (const QPolygonF &island : islands)
-                QVERIFY2(!island.containsPoint(p, Qt::OddEvenFill),
-                         qPrintable(object->name() + QStringLiteral(" starts on land")));
+            QVERIFY2(!land.contains(p),
+                     qPrintable(object->name() + QStringLiteral(" starts on land")));
         }
     }
     QVERIFY(ships > 0);
