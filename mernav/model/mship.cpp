@@ -64,6 +64,14 @@ void MShip::fromDom(const QDomElement &element)
                 tr("Element '%1' expected, '%2' found").arg(shipTag, element.tagName()));
     const QString name = MDomUtils::stringAttribute(element, attrName);
     const MVesselType type = parseVesselType(element.attribute(QStringLiteral("VesselType")));
+    // Class numbers divide and bound the motion: zero, negative (-0 too) or a length
+    // that vanishes in nautical miles would put NaN into every state of the ship.
+    auto positive = [&](const QString &attribute, double value, double scale) {
+        if (!(value > 0.0) || !(value / scale > 0.0))
+            M_THROW(MConfigException, tr("Attribute '%1' has not positive value '%2' in ship '%3'")
+                                          .arg(attribute, element.attribute(attribute), name));
+        return value / scale;
+    };
     auto optional = [&](const QString &attribute, double fallback) {
         return element.hasAttribute(attribute) ? MDomUtils::doubleAttribute(element, attribute)
                                                : fallback;
@@ -71,10 +79,13 @@ void MShip::fromDom(const QDomElement &element)
     const QString sizeName = QStringLiteral("Size");
     const int size = element.hasAttribute(sizeName) ? MDomUtils::intAttribute(element, sizeName)
                                                     : defaultSize(type);
-    const double width = optional(QStringLiteral("Width"), 20.0) / 1852.0;
-    const double length = optional(QStringLiteral("Length"), 100.0) / 1852.0;
+    const QString widthName = QStringLiteral("Width");
+    const QString lengthName = QStringLiteral("Length");
+    const QString speedName = QStringLiteral("Speed");
+    const double width = positive(widthName, optional(widthName, 20.0), 1852.0);
+    const double length = positive(lengthName, optional(lengthName, 100.0), 1852.0);
     const double turnRadius = optional(QStringLiteral("TurnRadius"), defaultTurnRadius(size));
-    const double speed = MDomUtils::doubleAttribute(element, QStringLiteral("Speed"));
+    const double speed = positive(speedName, MDomUtils::doubleAttribute(element, speedName), 1.0);
 
     // Assigned together, so a bad attribute leaves the ship as it was.
     _name = name;

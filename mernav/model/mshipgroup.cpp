@@ -10,6 +10,27 @@
 #include "mernav/storage/mexception.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+// Levels of members below an object: 0 for a ship or an empty group. Walked without
+// recursion, since it guards the depth of the tree.
+int height(const BattleObject *object)
+{
+    int result = 0;
+    std::vector<std::pair<const BattleObject *, int>> open{{object, 0}};
+    while (!open.empty()) {
+        const auto [next, level] = open.back();
+        open.pop_back();
+        result = std::max(result, level);
+        if (const auto *group = dynamic_cast<const MShipGroup *>(next))
+            for (const BattleObject *child : group->children())
+                open.emplace_back(child, level + 1);
+    }
+    return result;
+}
+} // namespace
 
 MShipGroup::MShipGroup(const QString &name)
 {
@@ -133,6 +154,12 @@ void MShipGroup::setLeader(BattleObject *leader)
 
 void MShipGroup::insertChild(BattleObject *object)
 {
+    int level = 1;
+    for (const BattleObject *above = parent(); above; above = above->parent())
+        ++level;
+    if (level + height(object) > MaxLevel)
+        M_THROW(MConfigException, tr("Object '%1' can not be nested deeper than %2 levels in '%3'")
+                                      .arg(object->name(), QString::number(MaxLevel), _name));
     if (BattleObject *previous = object->parent())
         previous->removeChild(object);
     _children.insert(object);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battleobject.h"
+#include "mernav/storage/mdomutils.h"
 
 class MShipGroupState;
 
@@ -11,6 +12,11 @@ class MShipGroup : public BattleObject
     Q_DECLARE_TR_FUNCTIONS(MShipGroup)
 
 public:
+    // Deepest level below the root an object may sit at. Everything that walks the tree
+    // recurses once per level, and the record writes the tree below four elements of its
+    // own (Events, Date, Object, Event): deeper, it could not be read back.
+    static constexpr int MaxLevel = MDomUtils::maxDepth - 4;
+
     explicit MShipGroup(const QString &name = QString());
     ~MShipGroup() override;
 
@@ -24,6 +30,8 @@ public:
     QString iconName() const override;
     QImage icon() const override;
     void setLeader(BattleObject *leader) override;
+    // Throws MConfigException, and moves nothing, when the object's members would sit
+    // deeper than MaxLevel.
     void insertChild(BattleObject *object) override;
     void removeChild(BattleObject *object) override;
     bool isGroup() const override;

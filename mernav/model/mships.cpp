@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 QDomElement playerEvent(QDomDocument &document, const QString &type)
@@ -66,9 +67,16 @@ void MShips::loadShipsFile(const QString &fileName)
 
 void MShips::addGroup(MShipGroup *group)
 {
-    for (BattleObject *object : group->collect(All))
-        if (find(object->name()))
+    // Names are unique in the whole tree, the new group's own included: a file that
+    // names a ship twice would otherwise lose one of them.
+    QSet<QString> names;
+    for (const BattleObject *object : collect(All))
+        names.insert(object->name());
+    for (const BattleObject *object : group->collect(All)) {
+        if (names.contains(object->name()))
             M_THROW(MConfigException, tr("Object '%1' already exists").arg(object->name()));
+        names.insert(object->name());
+    }
     if (_unusedShips)
         _unusedShips->insertChild(group);
     else

@@ -42,72 +42,47 @@ void MEventsParser::parse()
         // largest of them, however long the record grows. The document itself is kept
         // for the whole read, so that its own set-up is not paid again for every "Date".
         QXmlStreamReader xml(&file);
+        MDomUtils::prepareReader(xml);
         QDomDocument document;
-        QDomNode node;
+        MDomUtils::TreeBuilder builder(document);
+        int depth = 0;
         bool inDate = false;
         while (!xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                const bool isDate = xml.name() == dateTag;
-                if (isDate) {
+            switch (MDomUtils::readNext(xml, depth)) {
+            case QXmlStreamReader::StartElement:
+                if (xml.name() == dateTag) {
                     if (inDate) {
                         xml.raiseError(tr("Nested '%1' element").arg(dateTag));
                         break;
                     }
                     inDate = true;
-                }
-                if (inDate) {
-                    QDomElement element = document.createElement(xml.qualifiedName().toString());
-                    const QXmlStreamAttributes attributes = xml.attributes();
-                    for (const QXmlStreamAttribute &attribute : attributes)
-                        element.setAttribute(attribute.qualifiedName().toString(),
-                                             attribute.value().toString());
-                    if (isDate)
-                        document.appendChild(element);
-                    else
-                        node.appendChild(element);
-                    node = element;
-                } else if (xml.name() != QLatin1String("Events")) {
+                } else if (!inDate && xml.name() != QLatin1String("Events")) {
                     qDebug("Unsupported tag: %s", qPrintable(xml.qualifiedName().toString()));
                 }
+                if (inDate)
+                    builder.add(xml);
                 break;
-            }
             case QXmlStreamReader::EndElement:
                 if (!inDate)
                     break;
                 if (xml.name() == dateTag) {
                     inDate = false;
                     const QDomElement date = document.documentElement();
-                    node = QDomNode();
+                    builder.reset();
                     // Out of the document first, so that a throw leaves it empty too;
                     // the tree goes when the last event that looked at it lets go.
                     document.removeChild(date);
                     processDate(date);
                 } else {
-                    node = node.parentNode();
+                    builder.add(xml);
                 }
                 break;
             case QXmlStreamReader::Characters:
-                if (inDate && !xml.isWhitespace()) {
-                    if (xml.isCDATA())
-                        node.appendChild(document.createCDATASection(xml.text().toString()));
-                    else
-                        node.appendChild(document.createTextNode(xml.text().toString()));
-                }
-                break;
             case QXmlStreamReader::Comment:
-                if (inDate)
-                    node.appendChild(document.createComment(xml.text().toString()));
-                break;
             case QXmlStreamReader::ProcessingInstruction:
-                if (inDate)
-                    node.appendChild(document.createProcessingInstruction(
-                        xml.processingInstructionTarget().toString(),
-                        xml.processingInstructionData().toString()));
-                break;
             case QXmlStreamReader::EntityReference:
                 if (inDate)
-                    node.appendChild(document.createEntityReference(xml.name().toString()));
+                    builder.add(xml);
                 break;
             default:
                 break;

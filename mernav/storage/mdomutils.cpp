@@ -7,8 +7,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <cmath>
+#include <limits>
 
 namespace {
 QString tr(const char *text)
@@ -34,10 +34,13 @@ int attributeRank(const QString &name)
 }
 
 // Escapes as an XML writer does: markup characters always, and in attribute values the
-// white space that a reader would otherwise normalise away.
-void escape(QString &out, const QString &text, bool attribute)
+// white space that a reader would otherwise normalise away. Stops once out holds limit
+// characters.
+void escape(QString &out, const QString &text, bool attribute, qsizetype limit)
 {
     for (const QChar c : text) {
+        if (out.size() >= limit)
+            return;
         switch (c.unicode()) {
         case '&':
             out += QLatin1String("&amp;");
@@ -80,21 +83,27 @@ void escape(QString &out, const QString &text, bool attribute)
 class Writer
 {
 public:
-    explicit Writer(int indent) : _indent(indent) {}
+    // Writing stops once the text holds limit characters.
+    Writer(int indent, qsizetype limit) : _indent(indent), _limit(limit) {}
+
+    bool full() const { return _out.size() >= _limit; }
 
     void node(const QDomNode &node, int depth)
     {
+        if (full())
+            return;
         switch (node.nodeType()) {
         case QDomNode::DocumentNode:
         case QDomNode::DocumentFragmentNode:
-            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            for (QDomNode child = node.firstChild(); !child.isNull() && !full();
+                 child = child.nextSibling())
                 this->node(child, depth);
             break;
         case QDomNode::ElementNode:
             element(node.toElement(), depth);
             break;
         case QDomNode::TextNode:
-            escape(_out, node.nodeValue(), false);
+            escape(_out, node.nodeValue(), false, _limit);
             _inline = true;
             break;
         case QDomNode::CDATASectionNode: {
@@ -157,8 +166,10 @@ private:
             return ra != rb ? ra < rb : a.name() < b.name();
         });
         for (const QDomAttr &attribute : sorted) {
+            if (full())
+                return;
             _out += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"");
-            escape(_out, attribute.value(), true);
+            escape(_out, attribute.value(), true, _limit);
             _out += QLatin1Char('"');
         }
         if (!element.hasChildNodes()) {
@@ -169,7 +180,8 @@ private:
         _out += QLatin1Char('>');
         _inline = false;
         bool structured = false;
-        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        for (QDomNode child = element.firstChild(); !child.isNull() && !full();
+             child = child.nextSibling()) {
             node(child, depth + 1);
             structured = structured ||
                          !(child.isText() || child.isCDATASection() || child.isEntityReference());
@@ -181,6 +193,7 @@ private:
     }
 
     int _indent;
+    qsizetype _limit;
     bool _inline = false; // text was written last: no line break before what follows
     QString _out;
 };
@@ -190,14 +203,23 @@ namespace MDomUtils {
 
 QString toString(const QDomNode &node, int indent)
 {
-    Writer writer(indent);
+    Writer writer(indent, std::numeric_limits<qsizetype>::max());
     writer.node(node, 0);
     return writer.take();
 }
 
 QString elementText(const QDomElement &element)
 {
-    return toString(element, -1);
+    // One character more than is quoted tells whether anything was left out.
+    Writer writer(-1, maxQuoted + 1);
+    writer.node(element, 0);
+    QString text = writer.take();
+    if (text.size() <= maxQuoted)
+        return text;
+    text.truncate(maxQuoted);
+    if (text.back().isHighSurrogate())
+        text.chop(1);
+    return text + QLatin1String("...");
 }
 
 int intAttribute(const QDomElement &element, const QString &name)
@@ -297,9 +319,107 @@ QDomDocument newDocument()
 bool setContent(QDomDocument &document, const QByteArray &data, QString *errorText, int *errorLine,
                 int *errorColumn)
 {
-    // QDomDocument parses through QXmlStreamReader: external entities are never
-    // fetched and entity expansion stays within the reader's limit.
-    return document.setContent(data, false, errorText, errorLine, errorColumn);
+    // Built in one pass of our own rather than by QDomDocument::setContent: that one
+    // takes time growing with the square of the depth before any limit could apply.
+    document = QDomDocument();
+    QXmlStreamReader xml(data);
+    prepareReader(xml);
+    TreeBuilder builder(document);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        readNext(xml, depth);
+        if (!xml.hasError())
+            builder.add(xml);
+    }
+    if (!xml.hasError())
+        return true;
+    if (errorText)
+        *errorText = xml.errorString();
+    if (errorLine)
+        *errorLine = int(xml.lineNumber());
+    if (errorColumn)
+        *errorColumn = int(xml.columnNumber());
+    return false;
+}
+
+void prepareReader(QXmlStreamReader &xml)
+{
+    // QXmlStreamReader never fetches external entities or a DTD, and keeps the
+    // expansion of internal entities within its own limit.
+    xml.setNamespaceProcessing(false);
+}
+
+QXmlStreamReader::TokenType readNext(QXmlStreamReader &xml, int &depth)
+{
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > maxDepth) {
+        xml.raiseError(tr("Elements nested deeper than %1 levels").arg(maxDepth));
+        return QXmlStreamReader::Invalid;
+    }
+    if (token == QXmlStreamReader::EndElement)
+        --depth;
+    return token;
+}
+
+TreeBuilder::TreeBuilder(QDomDocument &document) : _document(document)
+{
+    // A default-constructed document is null until a node is made with it.
+    if (_document.isNull())
+        _document.createComment(QString());
+    _node = _document;
+}
+
+void TreeBuilder::add(const QXmlStreamReader &xml)
+{
+    switch (xml.tokenType()) {
+    case QXmlStreamReader::StartDocument: {
+        // The declaration, kept as a processing instruction.
+        if (xml.documentVersion().isEmpty())
+            break;
+        QString data =
+            QLatin1String("version='") + xml.documentVersion().toString() + QLatin1Char('\'');
+        if (!xml.documentEncoding().isEmpty())
+            data += QLatin1String(" encoding='") + xml.documentEncoding().toString() +
+                    QLatin1Char('\'');
+        if (xml.isStandaloneDocument())
+            data += QLatin1String(" standalone='yes'");
+        _node.appendChild(_document.createProcessingInstruction(QStringLiteral("xml"), data));
+        break;
+    }
+    case QXmlStreamReader::StartElement: {
+        QDomElement element = _document.createElement(xml.qualifiedName().toString());
+        const QXmlStreamAttributes attributes = xml.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes)
+            element.setAttribute(attribute.qualifiedName().toString(),
+                                 attribute.value().toString());
+        _node.appendChild(element);
+        _node = element;
+        break;
+    }
+    case QXmlStreamReader::EndElement:
+        _node = _node.parentNode();
+        break;
+    case QXmlStreamReader::Characters:
+        // White space between elements is layout, not content; CDATA is always content.
+        if (xml.isCDATA())
+            _node.appendChild(_document.createCDATASection(xml.text().toString()));
+        else if (!xml.text().trimmed().isEmpty())
+            _node.appendChild(_document.createTextNode(xml.text().toString()));
+        break;
+    case QXmlStreamReader::Comment:
+        _node.appendChild(_document.createComment(xml.text().toString()));
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        _node.appendChild(
+            _document.createProcessingInstruction(xml.processingInstructionTarget().toString(),
+                                                  xml.processingInstructionData().toString()));
+        break;
+    case QXmlStreamReader::EntityReference:
+        _node.appendChild(_document.createEntityReference(xml.name().toString()));
+        break;
+    default:
+        break; // the DTD, the end of the document
+    }
 }
 
 } // namespace MDomUtils

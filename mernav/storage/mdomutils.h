@@ -5,12 +5,19 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QXmlStreamReader>
 
 // Typed reading of DOM values with precise MConfigException messages, and the
 // date-time element every dated file shares.
 namespace MDomUtils {
 
-// The element as XML text, for error messages.
+// Deepest nesting of elements any file of ours may have. Real files use a handful of
+// levels; without a limit a hostile file exhausts the stack or takes minutes to read.
+inline constexpr int maxDepth = 256;
+
+// The element as XML text, for error messages: at most maxQuoted characters of it,
+// then "...". A huge element is never written out whole.
+inline constexpr int maxQuoted = 300;
 QString elementText(const QDomElement &element);
 
 int intAttribute(const QDomElement &element, const QString &name);
@@ -41,8 +48,37 @@ QDomDocument newDocument();
 QString toString(const QDomNode &node, int indent);
 
 // Parses text the way every reader of ours does: no namespace processing, no
-// external entities. Returns false and fills the error fields on failure.
+// external entities or DTD, no nesting deeper than maxDepth. Returns false and fills
+// the error fields on failure.
 bool setContent(QDomDocument &document, const QByteArray &data, QString *errorText, int *errorLine,
                 int *errorColumn);
+
+// A stream reader set up as every reader of ours reads XML (namespace processing off).
+void prepareReader(QXmlStreamReader &xml);
+
+// readNext() that counts the open elements in depth and stops the reader with an error,
+// at the line of the offending tag, on an element nested deeper than maxDepth.
+QXmlStreamReader::TokenType readNext(QXmlStreamReader &xml, int &depth);
+
+// Builds DOM nodes from stream tokens as setContent keeps them: elements with their
+// attributes, text that is not only white space, CDATA, comments, processing
+// instructions and unresolved entity references; the DTD is dropped. The events reader
+// uses it for one "Date" element at a time.
+class TreeBuilder
+{
+public:
+    // Builds into document, starting at its top. Makes a null document a real one.
+    explicit TreeBuilder(QDomDocument &document);
+
+    // Adds the reader's current token at the current node; a start tag descends into
+    // the new element, an end tag goes back to its parent.
+    void add(const QXmlStreamReader &xml);
+    // Goes back to the top of the document (after its content was taken away).
+    void reset() { _node = _document; }
+
+private:
+    QDomDocument &_document;
+    QDomNode _node;
+};
 
 } // namespace MDomUtils

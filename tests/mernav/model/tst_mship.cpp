@@ -47,6 +47,10 @@ private slots:
     void stateRoundTrip();
     void stateErrors_data();
     void stateErrors();
+    void classNumbersMustBePositive_data();
+    void classNumbersMustBePositive();
+    void positiveClassNumbersAccepted_data();
+    void positiveClassNumbersAccepted();
 };
 
 void TestMShip::withoutProgramAtRest()
@@ -254,6 +258,86 @@ void TestMShip::stateErrors()
         QCOMPARE(e.message(), expected);
     }
     QCOMPARE(ship->program(), nullptr);
+}
+
+void TestMShip::classNumbersMustBePositive_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("text");
+    const QString speed = QStringLiteral("Speed='18' ");
+    // A negative zero once gave a NaN position with no error.
+    QTest::newRow("speed -0") << "Speed='-0'"
+                              << "Speed"
+                              << "-0";
+    QTest::newRow("speed 0") << "Speed='0'"
+                             << "Speed"
+                             << "0";
+    QTest::newRow("speed negative") << "Speed='-12'"
+                                    << "Speed"
+                                    << "-12";
+    QTest::newRow("length 0") << speed + "Length='0'"
+                              << "Length"
+                              << "0";
+    QTest::newRow("length -1") << speed + "Length='-1'"
+                               << "Length"
+                               << "-1";
+    QTest::newRow("length 0.0e5") << speed + "Length='0.0e5'"
+                                  << "Length"
+                                  << "0.0e5";
+    // Positive in metres, but nothing left in nautical miles.
+    QTest::newRow("length lost in units") << speed + "Length='1e-321'"
+                                          << "Length"
+                                          << "1e-321";
+    QTest::newRow("width 0") << speed + "Width='0'"
+                             << "Width"
+                             << "0";
+    QTest::newRow("width -0") << speed + "Width='-0'"
+                              << "Width"
+                              << "-0";
+}
+
+void TestMShip::classNumbersMustBePositive()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, attribute);
+    QFETCH(QString, text);
+    try {
+        makeShip(QStringLiteral("Varyag"),
+                 QStringLiteral("VesselType='ProtectedCruiser' ") + attributes);
+        QFAIL("accepted");
+    } catch (const MConfigException &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Attribute '%1' has not positive value '%2' in ship 'Varyag'")
+                     .arg(attribute, text));
+    }
+}
+
+void TestMShip::positiveClassNumbersAccepted_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<double>("length"); // nautical miles
+    QTest::addColumn<double>("width");
+    QTest::newRow("defaults") << "Speed='23'" << 23.0 << 100.0 / 1852.0 << 20.0 / 1852.0;
+    QTest::newRow("small") << "Speed='0.5' Length='1' Width='0.25'" << 0.5 << 1.0 / 1852.0
+                           << 0.25 / 1852.0;
+    QTest::newRow("exponents") << "Speed='2.3e1' Length='1.3e2' Width='1.6e1'" << 23.0
+                               << 130.0 / 1852.0 << 16.0 / 1852.0;
+}
+
+void TestMShip::positiveClassNumbersAccepted()
+{
+    QFETCH(QString, attributes);
+    QFETCH(double, speed);
+    QFETCH(double, length);
+    QFETCH(double, width);
+    const auto ship = makeShip(QStringLiteral("Varyag"),
+                               QStringLiteral("VesselType='ProtectedCruiser' ") + attributes);
+    QCOMPARE(ship->maxSpeed(noon), speed);
+    QCOMPARE(ship->length(), length);
+    QCOMPARE(ship->width(), width);
+    QFUZZY(ship->acceleration(noon), speed * 20.0 / 3.0, 1e-9);
 }
 
 QTEST_GUILESS_MAIN(TestMShip)

@@ -63,6 +63,11 @@ private slots:
     void removeObject();
     void dropUnusedShips();
     void eventsDocument();
+    void nestedGroupsInShipsFile_data();
+    void nestedGroupsInShipsFile();
+    void groupNestingIsBounded();
+    void duplicateNamesInOneFile_data();
+    void duplicateNamesInOneFile();
 };
 
 void TestMShips::loadsNestedGroupsWithDefaults()
@@ -167,6 +172,9 @@ void TestMShips::fileErrors_data()
         << QByteArray("<Ships Name='N'><Ship Name='A' VesselType='GunBoat'/></Ships>")
         << "Attribute 'Speed' does not exist in element '<Ship Name=\"A\" "
            "VesselType=\"GunBoat\"/>'\nError processing file '%1'";
+    QTest::newRow("speed zero")
+        << QByteArray("<Ships Name='N'><Ship Name='A' VesselType='GunBoat' Speed='0'/></Ships>")
+        << "Attribute 'Speed' has not positive value '0' in ship 'A'\nError processing file '%1'";
     QTest::newRow("bad size")
         << QByteArray("<Ships Name='N'><Ship Name='A' VesselType='GunBoat' Size='big' "
                       "Speed='9'/></Ships>")
@@ -402,6 +410,148 @@ void TestMShips::eventsDocument()
     const QString again = env.path(QStringLiteral("again.xml"));
     ships.save(again, saved);
     QCOMPARE(testutils::readFile(again), testutils::readFile(path));
+}
+
+void TestMShips::nestedGroupsInShipsFile_data()
+{
+    QTest::addColumn<int>("depth");        // of the file's elements, the root's group included
+    QTest::addColumn<bool>("named");       // whether the nested groups have names
+    QTest::addColumn<QString>("expected"); // empty: loads; %1 = the file
+
+    // AllShips and ShipsDb hold the file's groups: its deepest ship sits two levels lower
+    // than in the file.
+    QTest::newRow("deepest that a record can hold")
+        << MShipGroup::MaxLevel - 1 << true << QString();
+    QTest::newRow("one level more")
+        << MShipGroup::MaxLevel << true
+        << QStringLiteral("Object 'G1' can not be nested deeper than ") +
+               QString::number(MShipGroup::MaxLevel) +
+               QStringLiteral(" levels in 'ShipsDb'\nError processing file '%1'");
+    // The error about the first nameless group used to quote the whole nest.
+    QTest::newRow("20000 nameless groups")
+        << 20000 << false
+        << "Error parsing file: 'Elements nested deeper than 256 levels'\nError processing file "
+           "'%1' Line '257', Column '7'";
+}
+
+void TestMShips::nestedGroupsInShipsFile()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, named);
+    QFETCH(QString, expected);
+    testutils::IsolatedEnvironment env;
+    // One element per line: the element at depth d is on line d; a ship at the bottom.
+    QByteArray xml;
+    for (int i = 1; i < depth; ++i)
+        xml += named || i == 1 ? "<Ships Name='G" + QByteArray::number(i) + "'>\n"
+                               : QByteArray("<Ships>\n");
+    xml += "<Ship Name='Deep' VesselType='GunBoat' Speed='12'/>\n";
+    xml += QByteArray("</Ships>").repeated(depth - 1);
+    const QString path = env.write(QStringLiteral("common/deep.xml"), xml);
+
+    MShips ships;
+    const QStringList before = names(ships.collect(BattleObject::All));
+    const QString message = loadError(ships, path);
+    if (expected.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("<loaded>"));
+        const BattleObject *deep = ships.find(QStringLiteral("Deep"));
+        QVERIFY(deep);
+        int level = 0;
+        for (const BattleObject *o = deep; o != &ships; o = o->parent())
+            ++level;
+        QCOMPARE(level, depth + 1);
+        return;
+    }
+    QCOMPARE(message, expected.arg(path));
+    QCOMPARE(names(ships.collect(BattleObject::All)), before);
+}
+
+void TestMShips::groupNestingIsBounded()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    MShips &ships = *battle->ships();
+    ships.dropUnusedShips();
+    auto addShip = [&](MShipGroup *group, const QString &name) {
+        auto *ship = new MShip;
+        ship->setName(name);
+        group->insertChild(ship);
+        ship->setProgram(MProgramFactory::createAtWith(129.6, 34.1, 0.0, 10.0, battle.get()), noon);
+    };
+
+    // Regrouping nests groups without any nesting in a file: a chain as deep as allowed,
+    // with a ship at the deepest level.
+    MShipGroup *deepest = &ships;
+    for (int level = 1; level < MShipGroup::MaxLevel; ++level) {
+        auto *group = new MShipGroup(QStringLiteral("L%1").arg(level));
+        deepest->insertChild(group);
+        deepest = group;
+    }
+    addShip(deepest, QStringLiteral("Bottom"));
+    auto *extra = new MShipGroup(QStringLiteral("Extra"));
+    ships.insertChild(extra);
+    addShip(extra, QStringLiteral("Spare"));
+    ships.reindex();
+
+    // A group with a ship one level below the deepest group: refused, nothing moves.
+    try {
+        deepest->insertChild(extra);
+        QFAIL("nested too deep");
+    } catch (const MConfigException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Object 'Extra' can not be nested deeper than %1 "
+                                             "levels in '%2'")
+                                  .arg(MShipGroup::MaxLevel)
+                                  .arg(deepest->name()));
+    }
+    QCOMPARE(extra->parent(), &ships);
+    // A subtree counts with its own depth: the chain does not fit one level lower.
+    BattleObject *top = ships.find(QStringLiteral("L1"));
+    QVERIFY_THROWS_EXCEPTION(MConfigException, extra->insertChild(top));
+    QCOMPARE(top->parent(), &ships);
+    QCOMPARE(names(extra->collect(BattleObject::Children)), QStringList{"Spare"});
+
+    // The record of the deepest tree allowed reads back.
+    const QString record = MDomUtils::toString(ships.toEventsDocument(noon), 1);
+    QDomDocument document;
+    QString error;
+    int line = -1;
+    int column = -1;
+    QVERIFY2(MDomUtils::setContent(document, record.toUtf8(), &error, &line, &column),
+             qPrintable(error));
+    // The chain and Extra.
+    QCOMPARE(document.elementsByTagName(QStringLiteral("Ships")).count(), MShipGroup::MaxLevel);
+}
+
+void TestMShips::duplicateNamesInOneFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    const QByteArray ship = "VesselType='GunBoat' Speed='12'";
+    QTest::newRow("two ships in one group") << "<Ships Name='N'><Ship Name='Koreets' " + ship +
+                                                   "/><Ship Name='Koreets' " + ship + "/></Ships>"
+                                            << "Koreets";
+    QTest::newRow("in different groups")
+        << "<Ships Name='N'><Ships Name='A'><Ship Name='Sivuch' " + ship +
+               "/></Ships><Ships Name='B'><Ship Name='Sivuch' " + ship + "/></Ships></Ships>"
+        << "Sivuch";
+    QTest::newRow("a ship named like a group")
+        << "<Ships Name='N'><Ships Name='Boats'><Ship Name='Boats' " + ship + "/></Ships></Ships>"
+        << "Boats";
+}
+
+void TestMShips::duplicateNamesInOneFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    testutils::IsolatedEnvironment env;
+    MShips ships;
+    ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+    const QStringList before = names(ships.collect(BattleObject::All));
+    const QString path = env.write(QStringLiteral("common/twice.xml"), content);
+    QCOMPARE(
+        loadError(ships, path),
+        QStringLiteral("Object '%1' already exists\nError processing file '%2'").arg(name, path));
+    QCOMPARE(names(ships.collect(BattleObject::All)), before);
 }
 
 QTEST_GUILESS_MAIN(TestMShips)

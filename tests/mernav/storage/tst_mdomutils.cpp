@@ -44,6 +44,12 @@ private slots:
     void newDocumentDeclaration();
     void serialisationIsStable();
     void serialisationRoundTrips();
+    void quotedElementsAreBounded_data();
+    void quotedElementsAreBounded();
+    void readsAsQtDoes_data();
+    void readsAsQtDoes();
+    void nestingLimit_data();
+    void nestingLimit();
 };
 
 void TestMDomUtils::numbers_data()
@@ -248,6 +254,102 @@ void TestMDomUtils::serialisationRoundTrips()
     QCOMPARE(root.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("Fuji & <x>"));
     QCOMPARE(root.firstChildElement(QStringLiteral("Data")).text(), QStringLiteral("x < y"));
     QVERIFY(once.contains(QStringLiteral("\n  <Empty/>\n")));
+}
+
+void TestMDomUtils::quotedElementsAreBounded_data()
+{
+    QTest::addColumn<QString>("xml");
+    const QString many = QStringLiteral("<Point X='1' Y='2'/>").repeated(20000);
+    QTest::newRow("many children") << "<Island>" + many + "</Island>";
+    QTest::newRow("long attribute") << "<Island Name='" + QString(100000, QLatin1Char('x')) + "'/>";
+    QTest::newRow("long text") << "<Island>" + QStringLiteral("a&lt;b ").repeated(20000) +
+                                      "</Island>";
+    QTest::newRow("deep") << QStringLiteral("<Ships>").repeated(250) +
+                                 QStringLiteral("</Ships>").repeated(250);
+}
+
+void TestMDomUtils::quotedElementsAreBounded()
+{
+    QFETCH(QString, xml);
+    const QDomElement e = parse(xml);
+    // The first 300 characters of the element's text, and a mark that there is more.
+    const QString quoted = MDomUtils::toString(e, -1).left(300) + QStringLiteral("...");
+    QCOMPARE(MDomUtils::elementText(e), quoted);
+    QCOMPARE(errorOf([&] { MDomUtils::doubleAttribute(e, QStringLiteral("Size")); }),
+             QStringLiteral("Attribute 'Size' does not exist in element '%1'").arg(quoted));
+}
+
+void TestMDomUtils::readsAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("declaration") << QByteArray("<?xml version='1.0' encoding='UTF-8'?><a/>");
+    QTest::newRow("standalone") << QByteArray("<?xml version=\"1.0\" standalone='yes'?><a/>");
+    QTest::newRow("white space") << QByteArray("<a>\n  <b x='1'/>\n  <c> t </c>\xc2\xa0</a>");
+    QTest::newRow("characters") << QByteArray(
+        "<a>&lt;<!--c-->&#32;z &amp;<![CDATA[  ]]><![CDATA[<b>]]></a>");
+    QTest::newRow("instructions and comments")
+        << QByteArray("<?pi data?><!--x--><a><?p2 d2?><!--y--></a><!--after-->");
+    QTest::newRow("prefixes without namespaces")
+        << QByteArray("<a xmlns:p='urn:x' p:y='1'><p:b/><q:c q:z='2'/></a>");
+    QTest::newRow("internal entity")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e '<b>x</b>'>]><a>&e;</a>");
+    QTest::newRow("external entity not fetched")
+        << QByteArray("<!DOCTYPE a SYSTEM 'x.dtd'><a>q&e;r</a>");
+    QTest::newRow("malformed") << QByteArray("<a>\n<b>\n</a>");
+    QTest::newRow("second root") << QByteArray("<a/><b/>");
+    QTest::newRow("attribute twice") << QByteArray("  \n<a x='1' x='2'/>");
+    QTest::newRow("truncated") << QByteArray("<a>");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestMDomUtils::readsAsQtDoes()
+{
+    QFETCH(QByteArray, xml);
+    QDomDocument expected;
+    QString expectedError;
+    int expectedLine = -1;
+    int expectedColumn = -1;
+    const bool expectedOk =
+        expected.setContent(xml, false, &expectedError, &expectedLine, &expectedColumn);
+    QDomDocument document;
+    QString error;
+    int line = -1;
+    int column = -1;
+    QCOMPARE(MDomUtils::setContent(document, xml, &error, &line, &column), expectedOk);
+    QCOMPARE(error, expectedError);
+    QCOMPARE(line, expectedLine);
+    QCOMPARE(column, expectedColumn);
+    if (expectedOk)
+        QCOMPARE(MDomUtils::toString(document, 1), MDomUtils::toString(expected, 1));
+}
+
+void TestMDomUtils::nestingLimit_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("at the limit") << 256 << true;
+    QTest::newRow("one deeper") << 257 << false;
+    QTest::newRow("far deeper") << 5000 << false;
+}
+
+void TestMDomUtils::nestingLimit()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    // One element per line: the element at depth d is on line d.
+    const QByteArray xml = QByteArray("<E>\n").repeated(depth) + QByteArray("</E>").repeated(depth);
+    QDomDocument document;
+    QString error;
+    int line = -1;
+    int column = -1;
+    QCOMPARE(MDomUtils::setContent(document, xml, &error, &line, &column), accepted);
+    if (accepted) {
+        QCOMPARE(document.elementsByTagName(QStringLiteral("E")).count(), depth);
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("Elements nested deeper than 256 levels"));
+    QCOMPARE(line, 257);
+    QCOMPARE(column, 3);
 }
 
 QTEST_GUILESS_MAIN(TestMDomUtils)
