@@ -138,12 +138,7 @@ MCollisionEvader::PathFinderOutput MCollisionEvader::evade(const PathFinderInput
     double x = 0.0;
     double y = 0.0;
     navkin::intoFrame(_ownToWorld, input.shipX, input.shipY, &x, &y);
-    // fmod is the exact form of taking off whole turns, and cannot hang on an infinity.
-    double h = std::fmod(input.aimCourse - input.shipCourse, twoPi);
-    if (h < 0)
-        h += twoPi;
-    if (h >= twoPi) // a tiny negative h rounds up to a whole turn
-        h -= twoPi;
+    const double h = navkin::wrapTwoPi(input.aimCourse - input.shipCourse);
 
     _inFrame = input;
     _inFrame.aimX = 0.0;

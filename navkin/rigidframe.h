@@ -5,7 +5,11 @@
 // transpose: no determinant is divided out, and a ship far from the chart's origin loses
 // nothing to the rotation.
 
+#include "navkin/navkin.h"
+
 #include <QTransform>
+
+#include <cmath>
 
 namespace navkin {
 
@@ -32,6 +36,20 @@ inline void outOfFrame(const QTransform &toParent, double fx, double fy, double 
 inline double cross(double ax, double ay, double bx, double by)
 {
     return ax * by - ay * bx;
+}
+
+// An angle brought into [0, 2 pi) at once: fmod takes off whole turns exactly, where
+// a loop of subtractions would never end on a huge angle (and it cannot hang on an
+// infinity, which gives NaN).
+inline double wrapTwoPi(double a)
+{
+    constexpr double twoPi = 2 * NAVKIN_PI;
+    double r = std::fmod(a, twoPi);
+    if (r < 0)
+        r += twoPi;
+    if (r >= twoPi) // a tiny negative r rounds up to a whole turn
+        r -= twoPi;
+    return r;
 }
 
 inline int sign(double x)

@@ -5,6 +5,8 @@
 #include "mernav/model/battle.h"
 #include "mernav/model/battleobject.h"
 #include "mernav/model/mprogramfactory.h"
+#include "mernav/model/mprogramturnaccelerate.h"
+#include "mernav/model/mptastrategy.h"
 #include "mernav/model/munits.h"
 #include "mernav/record/meventprogram.h"
 #include "mernav/storage/mexception.h"
@@ -127,14 +129,102 @@ void MAIChasingTracks::setOk(bool ok)
     if (!ok) {
         _checkpoints.clear();
         _state = NoTargetTime;
+        _holding = false;
     }
 }
 
 void MAIChasingTracks::plan(const QDateTime &t)
 {
+    if (holdBack(t))
+        return;
     if (_state == NoTargetTime)
         planApproach(t);
     follow(t);
+}
+
+bool MAIChasingTracks::steeredThrough(const BattleObject *leader) const
+{
+    // A leader that follows a ship of her own under automatic control stops only for
+    // a moment (a full stop near her leader, an evasion) unless she is holding back
+    // herself; her next run puts her under way again.
+    for (const MAI *ai : _owner->ais()) {
+        const auto *chasing = dynamic_cast<const MAIChasing *>(ai);
+        if (!chasing || chasing->follower() != leader || chasing->isFinished() ||
+            chasing->controlMode() != MAI::Automatic)
+            continue;
+        return !chasing->tracksPF()->holdingBack() && !chasing->tracksCF()->holdingBack();
+    }
+    return false;
+}
+
+bool MAIChasingTracks::holdBack(const QDateTime &t)
+{
+    const auto *program = dynamic_cast<const MProgramTurnAccelerate *>(_leader->program());
+    const MKinematicData leader = _leader->state(t);
+    const MKinematicData follower = _follower->state(t);
+    Battle *battle = _owner->battle();
+    const double apart = battle->seaMap()->distance(follower.x, follower.y, leader.x, leader.y);
+    const bool stopping = program && program->isStarted() && program->info().newSpeed == 0.0 &&
+                          !steeredThrough(_leader);
+    if (!stopping) {
+        if (_holding) {
+            // Under way again: join her track afresh from where the follower lies.
+            _holding = false;
+            _state = NoTargetTime;
+        } else if (_state == Following && leader.trackSpeed > 0.0 && follower.trackSpeed > 0.0) {
+            _keptAstern = apart;
+        }
+        return false;
+    }
+    const std::deque<MProgramRecord> &history = _leader->history();
+    _nextSerial = history.empty() ? -1 : history.front().serial + 1;
+    if (_holding)
+        return true;
+    _holding = true;
+    _state = NoTargetTime;
+    _checkpoints.clear();
+
+    // Where she comes to rest: her speed runs down at the rate her program uses.
+    const double rate = std::fabs(leader.acceleration);
+    const double stopsIn = leader.speed != 0.0 && rate > 0.0 ? std::fabs(leader.speed) / rate : 0.0;
+    const MKinematicData rest = _leader->state(addHours(t, stopsIn));
+    // The distance kept while under way, and never less than the two hulls; a follower
+    // that never steamed astern of her keeps one lag's run.
+    const double hulls = _follower->length() + _leader->length();
+    const double kept = _keptAstern > 0.0 ? _keptAstern : _lag * std::fabs(follower.speed);
+    const double keep = std::max(kept, hulls) + 0.1 * _follower->length();
+
+    const double speed = std::fabs(follower.speed);
+    if (speed == 0.0)
+        return true; // lying stopped already, wherever that is
+    // Slowing evenly over what is left of the way to the stop point: run along a track,
+    // however it bends, the follower cannot end nearer to her than `keep`. When too
+    // little is left, all it can do is stop as hard as it can.
+    const double full = _follower->acceleration(t);
+    const double room = battle->seaMap()->distance(follower.x, follower.y, rest.x, rest.y) - keep;
+    double absA = full;
+    if (room > 0.0)
+        absA = std::min(full, speed * speed / (2.0 * room));
+    if (!(absA > 0.0))
+        absA = full;
+
+    // The follower goes on with the turn it is making while it slows.
+    double turn = 0.0;
+    double radius = _follower->turnRadius(t);
+    if (const std::unique_ptr<MProgram> left = _follower->restOfProgram(t)) {
+        if (const auto *remaining = dynamic_cast<const MProgramTurnAccelerate *>(left.get())) {
+            if (const auto *strategy =
+                    dynamic_cast<const MPTAStrategyBiDir *>(remaining->strategy())) {
+                turn = strategy->turnAngle();
+                if (strategy->hasTurnRadius())
+                    radius = strategy->turnRadius();
+            }
+        }
+    }
+    auto stop = MProgramFactory::createTurnAccelerate(battle, turn, 0.0, absA, radius);
+    _owner->registerEvent(std::make_unique<MEventProgram>(std::move(stop), _follower->name(), t),
+                          true, false);
+    return true;
 }
 
 void MAIChasingTracks::planApproach(const QDateTime &t)

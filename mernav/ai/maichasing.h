@@ -70,6 +70,11 @@ public:
     double lag() const { return _lag; }
     int nextSerial() const { return _nextSerial; }
     State state() const { return _state; }
+    // Stopping short of a leader that stops, until she gets under way again.
+    bool holdingBack() const { return _holding; }
+    // Nautical miles astern of the leader at the last step both were under way; 0
+    // before there was one.
+    double keptAstern() const { return _keptAstern; }
     const std::deque<Checkpoint> &checkpoints() const { return _checkpoints; }
     BattleObject *follower() const { return _follower; }
     BattleObject *leader() const { return _leader; }
@@ -80,6 +85,12 @@ public:
 
 private:
     void plan(const QDateTime &t);
+    // True while the leader is stopping or lies stopped: repeating her orders one lag
+    // late would bring the follower onto her, so it stops short instead.
+    bool holdBack(const QDateTime &t);
+    // True when the leader is a follower the automatic control steers and not one
+    // holding back: her stops are passing ones.
+    bool steeredThrough(const BattleObject *leader) const;
     void planApproach(const QDateTime &t);
     void follow(const QDateTime &t);
     void check(const QDateTime &t);
@@ -96,6 +107,8 @@ private:
     double _lag = 0.0;
     int _nextSerial = -1; // history serial of the next leader program to repeat
     State _state = NoTargetTime;
+    bool _holding = false;
+    double _keptAstern = 0.0;
 };
 
 // Plans with the arc-straight-arc path finder.

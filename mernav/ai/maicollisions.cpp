@@ -7,6 +7,13 @@
 #include "mernav/model/munits.h"
 #include "mernav/storage/mseamap.h"
 
+#include <cmath>
+
+namespace {
+// The most instants one prediction looks at.
+constexpr int predictionSteps = 256;
+} // namespace
+
 MAICollisions::MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *leader)
     : _owner(owner), _follower(follower), _leader(leader)
 {}
@@ -38,8 +45,16 @@ std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime 
         return std::nullopt;
     const Battle *battle = _owner->battle();
     const double lag = MAIChasingTracks::lagFor(_follower, t);
-    const double step = _follower->length() / (2.0 * _follower->maxSpeed(t));
-    for (int k = 0;; ++k) {
+    if (!(lag >= 0.0))
+        return std::nullopt;
+    // Half a length at full speed, unless that takes more than predictionSteps looks
+    // to cover the lag: a hull of a millimetre or a speed of a million knots would
+    // otherwise keep the clock waiting for millions of them. Such a ship is seen
+    // more coarsely; every real one keeps its step.
+    double step = _follower->length() / (2.0 * _follower->maxSpeed(t));
+    if (!(step >= lag / predictionSteps))
+        step = lag / predictionSteps;
+    for (int k = 0; k <= predictionSteps; ++k) {
         // Counted, not summed, so that the last step lands where it should.
         const double tau = k * step;
         if (tau > lag)
@@ -52,8 +67,8 @@ std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime 
             if (battle->seaMap()->distance(own.x, own.y, other.x, other.y) < reach)
                 return Prediction{at, ship};
         }
-        // A hull of no length would never get past the first instant.
-        if (!(step > 0.0))
+        // With no lag (or a step beyond any battle) one look is all there is.
+        if (!(step > 0.0) || std::isinf(step))
             break;
     }
     return std::nullopt;

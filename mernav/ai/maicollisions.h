@@ -32,7 +32,7 @@ public:
     // The placed ships the follower could reach within one lag at full speed.
     BattleObjects candidates(const QDateTime &t) const;
     // The first contact with a candidate within one lag of t, searched in steps of
-    // half the follower's length at full speed.
+    // half the follower's length at full speed, but at no more than 257 instants.
     std::optional<Prediction> predict(const QDateTime &t) const;
 
 private:

@@ -7,9 +7,5 @@ MKinematicData::MKinematicData(double x, double y, double course, double speed, 
     : x(x), y(y), course(course), speed(speed), trackSpeed(trackSpeed), acceleration(acceleration),
       turnRadius(turnRadius)
 {
-    const double fullCircle = PI_APPROX * 2.0;
-    while (this->course < 0.0)
-        this->course += fullCircle;
-    while (this->course >= fullCircle)
-        this->course -= fullCircle;
+    this->course = normalizedCourse(course);
 }

@@ -209,7 +209,7 @@ void MPTAStrategyBiDir::setUp(Battle *battle, std::optional<double> x, std::opti
     else
         _program->clearY();
     if (course)
-        _program->setCourse(*course);
+        _program->setCourse(normalizedCourse(*course));
     else
         _program->clearCourse();
     if (speed)
@@ -242,8 +242,10 @@ void MPTAStrategyBiDir::read(const QDomElement &element, Battle *battle)
             parseCoordinate(element.attribute(QStringLiteral("Y")), MCoordinateKind::Latitude));
     else
         _program->clearY();
+    // Whole turns are taken off here: added to a course of 1e18 radians, a turn
+    // would be lost to rounding, and the frame would turn by another pi than this.
     if (const auto course = optionalDouble(element, QStringLiteral("Course")))
-        _program->setCourse(degreesToRadians(*course));
+        _program->setCourse(normalizedCourse(degreesToRadians(*course)));
     else
         _program->clearCourse();
     if (const auto speed = optionalDouble(element, QStringLiteral("Speed")))

@@ -1,6 +1,21 @@
 #include "mernav/model/munits.h"
 
+#include <algorithm>
 #include <cmath>
+
+double normalizedCourse(double radians)
+{
+    const double fullCircle = PI_APPROX * 2.0;
+    // A few turns are taken off one at a time, as they always were, so that ordinary
+    // courses keep their last bit; beyond that fmod does it exactly and at once.
+    if (!(std::fabs(radians) < 4.0 * fullCircle))
+        radians = std::fmod(radians, fullCircle);
+    while (radians < 0.0)
+        radians += fullCircle;
+    while (radians >= fullCircle)
+        radians -= fullCircle;
+    return radians;
+}
 
 double turnSpeedFactorForSize(int size)
 {
@@ -28,6 +43,12 @@ double hoursBetween(const QDateTime &from, const QDateTime &to)
 
 QDateTime addHours(const QDateTime &instant, double hours)
 {
+    // About eleven million years: far beyond any battle, well within a qint64 of
+    // milliseconds.
+    constexpr double longest = 1e11;
+    if (std::isnan(hours))
+        hours = 0.0;
+    hours = std::clamp(hours, -longest, longest);
     const double totalSeconds = hours * 3600.0;
     const double wholeSeconds = std::trunc(totalSeconds);
     const qint64 milliseconds = qint64(std::floor((totalSeconds - wholeSeconds) * 1000.0 + 0.5));

@@ -19,6 +19,10 @@ inline constexpr double radiansToDegrees(double radians)
     return radians * 180.0 / PI_APPROX;
 }
 
+// The same direction as a course in [0, 2 pi). Whole turns are taken off in one
+// step, so that no course read from a file, however large, can stall the clock.
+double normalizedCourse(double radians);
+
 // Share of its speed a ship keeps while turning, by its relative size.
 double turnSpeedFactorForSize(int size);
 
@@ -29,5 +33,6 @@ double milesPerMinuteOfLongitude(double latitude);
 double hoursBetween(const QDateTime &from, const QDateTime &to);
 
 // The instant `hours` after `instant`, to the nearest millisecond; negative durations
-// go back.
+// go back. Durations beyond any battle (or not a number) are held at some million
+// years, so that the count of seconds cannot overflow.
 QDateTime addHours(const QDateTime &instant, double hours);

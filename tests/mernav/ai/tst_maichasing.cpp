@@ -174,6 +174,9 @@ private slots:
     void manualModeStopsSteering();
     void bothPlannersFailingSteersDirectly();
     void followersKeepToTheTrack();
+    void followerStopsShortOfAStoppedLeader_data();
+    void followerStopsShortOfAStoppedLeader();
+    void tinyFollowerIsChased();
 };
 
 void TestMAIChasing::lag_data()
@@ -620,6 +623,118 @@ void TestMAIChasing::followersKeepToTheTrack()
         QFUZZY(ships[i + 1]->state(end).course, degreesToRadians(90.0), degreesToRadians(2.0));
     }
     QFUZZY(leader->state(end).course, degreesToRadians(90.0), 1e-9);
+}
+
+void TestMAIChasing::followerStopsShortOfAStoppedLeader_data()
+{
+    QTest::addColumn<double>("turn");  // degrees, turned while she slows
+    QTest::addColumn<double>("rate");  // knots per hour she slows at
+    QTest::addColumn<int>("restarts"); // seconds after the stop she gets under way; 0: never
+    QTest::addColumn<bool>("chain");   // a third ship follows the follower
+
+    QTest::newRow("slows to a stop") << 0.0 << 40.0 << 0 << false;
+    QTest::newRow("turns while she slows") << 60.0 << 40.0 << 0 << false;
+    QTest::newRow("slows quickly") << 0.0 << 80.0 << 0 << false;
+    QTest::newRow("gets under way again") << 0.0 << 40.0 << 1800 << false;
+    // The ship astern of a follower that holds back holds back too, and passing
+    // stops of a steered follower are no reason to stop.
+    QTest::newRow("a line of three") << 0.0 << 40.0 << 0 << true;
+}
+
+void TestMAIChasing::followerStopsShortOfAStoppedLeader()
+{
+    QFETCH(double, turn);
+    QFETCH(double, rate);
+    QFETCH(int, restarts);
+    QFETCH(bool, chain);
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // On station one lag astern, then the leader comes to rest.
+    MShip *leader = battle.place(mikasa, aitest::origin, 0.0, 10.0);
+    MShip *follower =
+        battle.place(asahi, battle.offset(aitest::origin, 0.0, -battleshipLag * 10.0), 0.0, 10.0);
+    MAIs ais(battle.get(), nullptr, QStringLiteral("ais"));
+    ais.init();
+    ais.addChasing(follower, leader);
+    MShip *third = nullptr;
+    if (chain) {
+        third = battle.place(QStringLiteral("Shikishima"),
+                             battle.offset(aitest::origin, 0.0, -2.0 * battleshipLag * 10.0), 0.0,
+                             10.0);
+        ais.addChasing(third, follower);
+    }
+    const QDateTime stop = aitest::start.addSecs(300);
+    battle->addEvent(std::make_unique<MEventProgram>(
+        MProgramFactory::createTurnAccelerate(battle.get(), degreesToRadians(turn), 0.0, rate),
+        mikasa, stop));
+    const QDateTime under = stop.addSecs(restarts);
+    if (restarts > 0)
+        battle->addEvent(std::make_unique<MEventProgram>(
+            MProgramFactory::createTurnAccelerate(battle.get(), 0.0, 10.0), mikasa, under));
+
+    // Long enough for both to come to rest, then as long again under way.
+    const QDateTime rest = restarts > 0 ? under : stop.addSecs(2400);
+    const QDateTime end = restarts > 0 ? under.addSecs(1200) : rest;
+    double kept = 0.0;
+    double atRest = 0.0;
+    double thirdAtRest = 0.0;
+    MKinematicData lying;
+    while (battle->currentTime() < end) {
+        battle->tick();
+        const QDateTime t = battle->currentTime();
+        const double apart = battle.miles(follower->state(t), leader->state(t));
+        if (t <= stop)
+            kept = apart; // the distance kept astern while under way
+        if (t <= rest) {
+            atRest = apart;
+            lying = follower->state(t);
+            if (third)
+                thirdAtRest = battle.miles(third->state(t), follower->state(t));
+        }
+    }
+    QFUZZY(kept, battleshipLag * 10.0, 0.1 * battleshipLength);
+    for (const aitest::Order &order : battle->orders)
+        QVERIFY2(order.type != QStringLiteral("Collision"), qPrintable(order.text()));
+    QCOMPARE(lying.speed, 0.0);
+    QCOMPARE(lying.trackSpeed, 0.0);
+    QCOMPARE(leader->state(rest).speed, 0.0);
+    QVERIFY2(atRest >= kept,
+             qPrintable(QStringLiteral("lies %1 m from the leader").arg(atRest * 1852.0)));
+    if (third) {
+        QCOMPARE(third->state(rest).speed, 0.0);
+        QVERIFY2(
+            thirdAtRest >= kept,
+            qPrintable(QStringLiteral("the third lies %1 m astern").arg(thirdAtRest * 1852.0)));
+    }
+    if (restarts > 0) {
+        // Following her again, back near the distance it kept.
+        const MKinematicData last = follower->state(end);
+        QFUZZY(last.speed, 10.0, 1.0);
+        QFUZZY(battle.miles(last, leader->state(end)), kept, 3.0 * battleshipLength);
+    }
+}
+
+void TestMAIChasing::tinyFollowerIsChased()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // A millimetre hull: the library plans in ship lengths, and the collision look
+    // ahead steps half a length at a time.
+    MShip *leader = battle.place(mikasa, aitest::origin, 0.0, 10.0);
+    MShip *follower = battle.place(
+        asahi, battle.offset(aitest::origin, 0.0, -0.3), 0.0, 10.0,
+        QStringLiteral("VesselType='Destroyer' Size='20' Length='0.001' Width='0.001' Speed='25'"));
+    MAIs ais(battle.get(), nullptr, QStringLiteral("ais"));
+    ais.init();
+    ais.addChasing(follower, leader);
+    const QDateTime end = aitest::start.addSecs(600);
+    while (battle->currentTime() < end)
+        battle->tick();
+    // Fifty runs that gave it orders; the state stays a number.
+    QVERIFY(battle->orders.size() >= 50);
+    const MKinematicData s = follower->state(end);
+    QVERIFY(std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.course));
+    QVERIFY(std::isfinite(s.speed) && s.speed > 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestMAIChasing)

@@ -65,6 +65,8 @@ private slots:
     void prediction_data();
     void prediction();
     void evasionMakesBothPlannersStartAfresh();
+    void extremeFollowersFinishThePrediction_data();
+    void extremeFollowersFinishThePrediction();
 };
 
 void TestMCollisions::isNamedCollisions()
@@ -292,6 +294,60 @@ void TestMCollisions::evasionMakesBothPlannersStartAfresh()
     QFUZZY(last.newSpeed, 0.0, 1e-12);
     QCOMPARE(battle->orders[battle->orders.size() - 2].type, QStringLiteral("Clear"));
     QVERIFY(last.date > t);
+}
+
+void TestMCollisions::extremeFollowersFinishThePrediction_data()
+{
+    QTest::addColumn<QString>("speed");  // the follower's top speed, as a ships file gives it
+    QTest::addColumn<QString>("length"); // metres
+    QTest::addColumn<double>("ahead");   // where a stopped ship lies, nautical miles
+    QTest::addColumn<bool>("contact");   // touching now
+
+    // Half a length at full speed between looks: millions of them over one lag.
+    QTest::newRow("a million knots, touching") << "1e6"
+                                               << "131.7" << 0.02 << true;
+    QTest::newRow("a million knots, clear") << "1e6"
+                                            << "131.7" << 2.0 << false;
+    QTest::newRow("1e300 knots, touching") << "1e300"
+                                           << "131.7" << 0.02 << true;
+    QTest::newRow("1e300 knots, clear") << "1e300"
+                                        << "131.7" << 2.0 << false;
+    QTest::newRow("a millimetre hull, touching") << "18"
+                                                 << "0.001" << 0.02 << true;
+    QTest::newRow("a millimetre hull, clear") << "18"
+                                              << "0.001" << 2.0 << false;
+    // A lag of 1e299 hours: the looks go as far as a date can.
+    QTest::newRow("1e-300 knots, touching") << "1e-300"
+                                            << "131.7" << 0.02 << true;
+    QTest::newRow("1e-300 knots, clear") << "1e-300"
+                                         << "131.7" << 2.0 << false;
+}
+
+void TestMCollisions::extremeFollowersFinishThePrediction()
+{
+    QFETCH(QString, speed);
+    QFETCH(QString, length);
+    QFETCH(double, ahead);
+    QFETCH(bool, contact);
+    testutils::IsolatedEnvironment env;
+    const QDateTime t = aitest::start.addSecs(12);
+    aitest::Fixture battle(t);
+    MShip *leader =
+        battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 3.0, 0.0), 0.0, 10.0);
+    MShip *follower = battle.place(
+        QStringLiteral("Asahi"), aitest::origin, 0.0, 10.0,
+        QStringLiteral("VesselType='Battleship' Size='62' Length='%1' Width='23.2' Speed='%2'")
+            .arg(length, speed));
+    MShip *other =
+        battle.place(QStringLiteral("Fuji"), battle.offset(aitest::origin, 0.0, ahead), 0.0, 0.0);
+    MAIs ais(battle.get());
+    MAICollisions collisions(&ais, follower, leader);
+    const auto found = collisions.predict(t);
+    QCOMPARE(bool(found), contact);
+    if (found) {
+        QCOMPARE(found->ship, other);
+        QCOMPARE(found->time, t);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMCollisions)

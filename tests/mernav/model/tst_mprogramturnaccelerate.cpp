@@ -109,6 +109,8 @@ private slots:
     void cloneIsEqualAndIndependent();
     void cloneBindsStrategyToCopy();
     void randomProgramsAreContinuous();
+    void hugeCourses_data();
+    void hugeCourses();
 
 private:
     std::unique_ptr<testutils::IsolatedEnvironment> environment;
@@ -578,6 +580,48 @@ void TestMProgramTurnAccelerate::randomProgramsAreContinuous()
             previous = state;
         }
     }
+}
+
+void TestMProgramTurnAccelerate::hugeCourses_data()
+{
+    QTest::addColumn<QString>("course");  // degrees, as an events file gives it
+    QTest::addColumn<double>("expected"); // radians in [0, 2 pi)
+
+    // The exact remainders after whole turns of 2 PI_APPROX, worked out in rational
+    // arithmetic from the radians the reader makes of the text.
+    QTest::newRow("1e20") << "1e20" << 2.922745108552675;
+    QTest::newRow("-1e20") << "-1e20" << 3.360440198447325;
+    QTest::newRow("1e300") << "1e300" << 0.661779910750969;
+    QTest::newRow("-1e300") << "-1e300" << 5.621405396249031;
+    QTest::newRow("seven turns and 0.1") << "2525.7295779514725" << 0.10000000000000497;
+    QTest::newRow("a little to port") << "-0.5" << 6.274458660740278;
+}
+
+// A course no subtraction of whole turns gets anywhere with (1e20 - 2 pi is 1e20):
+// the state comes at once, its course the same direction in [0, 2 pi).
+void TestMProgramTurnAccelerate::hugeCourses()
+{
+    QFETCH(QString, course);
+    QFETCH(double, expected);
+    QDomDocument document;
+    QVERIFY(document.setContent(
+        QStringLiteral("<Program Type='turn_accelerate' X='E 121D' Y='N 41D' Course='%1' "
+                       "Speed='10' TurnAngle='30' NewSpeed='12'/>")
+            .arg(course)));
+    const std::unique_ptr<MProgram> p =
+        MProgramFactory::fromDom(document.documentElement(), battle.get());
+    const QDateTime t0 = at(12, 0, 0);
+    p->start(ship(0.0, 0.0, 0.0, 0.0), t0);
+
+    const MKinematicData start = p->state(t0);
+    QFUZZY(start.course, expected, 1e-12);
+    QVERIFY(start.course >= 0.0 && start.course < 2.0 * PI_APPROX);
+    // Half an hour on, the 30 degree turn is done and the ship has run on.
+    const MKinematicData later = p->state(t0.addSecs(1800));
+    QFUZZY(later.course, std::fmod(expected + degreesToRadians(30.0), 2.0 * PI_APPROX), 1e-12);
+    QVERIFY(std::isfinite(later.x) && std::isfinite(later.y));
+    QCOMPARE(later.speed, 12.0);
+    QVERIFY(milesEast(later, 121.0) != 0.0 || milesNorth(later, 41.0) != 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestMProgramTurnAccelerate)
