@@ -5,9 +5,13 @@
 #include <QCoreApplication>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr double maxDegrees = 1.0e9;
+constexpr double maxArcDegrees = 500000.0; // 1.8e9 arc seconds still fit an int
 
 QString tr(const char *text)
 {
@@ -40,6 +44,13 @@ QString hemisphere(double value, MCoordinateKind kind, bool translated)
                         : QCoreApplication::translate("MSeaMap", "E", "Eastern");
     return negative ? QCoreApplication::translate("MSeaMap", "S", "Southern")
                     : QCoreApplication::translate("MSeaMap", "N", "Norsern");
+}
+
+// The value of a coordinate text's parts: the reader and the writer share it, so that
+// what the writer checks is what the reader will compute.
+double compose(double sign, double degrees, double minutes, double seconds)
+{
+    return sign * (degrees + minutes / 60.0 + seconds / 3600.0);
 }
 
 } // namespace
@@ -103,7 +114,18 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
                                       .arg(QString::number(degrees), text));
     }
 
-    return sign * (double(degrees) + double(minutes) / 60.0 + seconds / 3600.0);
+    // Minutes and seconds may run past 60, but what they add up to must pass the same
+    // check: the file form written for the value is read back.
+    const double value = compose(sign, double(degrees), double(minutes), seconds);
+    const double whole = std::trunc(std::fabs(value));
+    const bool fraction = std::fabs(value) != whole;
+    if (longitude && (whole > 180.0 || (whole == 180.0 && fraction)))
+        M_THROW(MConfigException, tr("Degrees should be from 0 to 180. '%1' found in '%2'")
+                                      .arg(QString::number(whole, 'g', 15), text));
+    if (!longitude && whole > 90.0)
+        M_THROW(MConfigException, tr("Degrees should be from 0 to 90. '%1' found in '%2'")
+                                      .arg(QString::number(whole, 'g', 15), text));
+    return value;
 }
 
 QString formatCoordinate(double value, MCoordinateKind kind, bool compact)
@@ -119,11 +141,65 @@ QString formatCoordinate(double value, MCoordinateKind kind, bool compact)
              QString::number(parts.minutes), QString::number(parts.exactSeconds, 'g', 6));
 }
 
+// The fewest digits of seconds, six at least, with which the text reads back exactly.
+QString formatCoordinateExactly(double value, MCoordinateKind kind)
+{
+    const QString letter = hemisphere(value, kind, false);
+    const double sign = value < 0.0 ? -1.0 : 1.0;
+    auto text = [&letter](int degrees, int minutes, const QString &seconds) {
+        return QStringLiteral("%1 %2D %3M %4S")
+            .arg(letter, QString::number(degrees), QString::number(minutes), seconds);
+    };
+    auto exact = [&](int degrees, int minutes, const QString &seconds) {
+        return compose(sign, degrees, minutes, seconds.toDouble()) == value;
+    };
+
+    // As the display cuts it (a second's fraction above 0.99999 carried into the
+    // minute), then without that carry, which the exact value may need.
+    const MCoordinateParts parts = splitCoordinate(value);
+    const double absolute = std::fabs(value);
+    const double fraction = absolute - std::trunc(absolute);
+    const int minutes = int(std::trunc(fraction * 3600.0)) / 60;
+    struct Cut
+    {
+        int degrees;
+        int minutes;
+        double seconds;
+    };
+    const Cut cuts[] = {{parts.degrees, parts.minutes, parts.exactSeconds},
+                        {int(std::trunc(absolute)), minutes, (fraction - minutes / 60.0) * 3600.0}};
+    for (const Cut &cut : cuts) {
+        if (!std::isfinite(cut.seconds))
+            break;
+        for (int precision = 6; precision <= 17; ++precision) {
+            const QString seconds = QString::number(cut.seconds, 'g', precision);
+            if (exact(cut.degrees, cut.minutes, seconds))
+                return text(cut.degrees, cut.minutes, seconds);
+        }
+        // Seventeen digits give back the same seconds; a neighbour of them may be
+        // the one that sums to the value.
+        double below = cut.seconds;
+        double above = cut.seconds;
+        for (int step = 0; step < 8; ++step) {
+            below = std::nextafter(below, -1.0);
+            above = std::nextafter(above, 100.0);
+            for (const double seconds : {below, above}) {
+                const QString digits = QString::number(seconds, 'g', 17);
+                if (exact(cut.degrees, cut.minutes, digits))
+                    return text(cut.degrees, cut.minutes, digits);
+            }
+        }
+    }
+    return text(parts.degrees, parts.minutes, QString::number(parts.exactSeconds, 'g', 6));
+}
+
 MCoordinateParts splitCoordinate(double value)
 {
     MCoordinateParts parts;
     parts.sign = value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
-    const double absolute = std::fabs(value);
+    // Shown values come from states, which may lie far off any chart; keep the
+    // whole degrees inside an int.
+    const double absolute = std::isfinite(value) ? std::min(std::fabs(value), maxDegrees) : 0.0;
     const double whole = std::trunc(absolute);
     const double fraction = absolute - whole;
     parts.degrees = int(whole);
@@ -153,7 +229,8 @@ MCoordinateParts splitCoordinate(double value)
 int toArcSeconds(double value)
 {
     const int sign = value > 0.0 ? 1 : (value < 0.0 ? -1 : 0);
-    return sign * int(std::trunc(std::fabs(value) * 3600.0));
+    const double absolute = std::isfinite(value) ? std::min(std::fabs(value), maxArcDegrees) : 0.0;
+    return sign * int(std::trunc(absolute * 3600.0));
 }
 
 double fromArcSeconds(int arcSeconds)

@@ -24,6 +24,10 @@ double parseCoordinate(const QString &text, MCoordinateKind kind);
 // The file form when compact is false, the display form when it is true.
 QString formatCoordinate(double value, MCoordinateKind kind, bool compact);
 
+// The file form with as many digits of seconds beyond six as it takes for the text to
+// read back as exactly `value`: a saved chart must not move by a rounding.
+QString formatCoordinateExactly(double value, MCoordinateKind kind);
+
 MCoordinateParts splitCoordinate(double value);
 
 // Whole arc-seconds, truncated toward zero.

@@ -27,12 +27,28 @@ QString qualified(const QString &outer, const QString &inner)
     return outer + QLatin1String("::") + inner;
 }
 
-QDomElement corner(QDomDocument &document, const QString &tag, double x, double y)
+QDomElement point(QDomDocument &document, const QString &tag, double x, double y)
 {
     QDomElement element = document.createElement(tag);
-    element.setAttribute(xName, formatCoordinate(x, MCoordinateKind::Longitude, false));
-    element.setAttribute(yName, formatCoordinate(y, MCoordinateKind::Latitude, false));
+    element.setAttribute(xName, formatCoordinateExactly(x, MCoordinateKind::Longitude));
+    element.setAttribute(yName, formatCoordinateExactly(y, MCoordinateKind::Latitude));
     return element;
+}
+
+// The shortest text the colour reader turns into the same colour: #rrggbb where eight
+// bits hold it, #rrrrggggbbbb for finer components, #aarrggbb with transparency.
+QString colorText(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    if (rgb.alpha() != 255)
+        return rgb.name(QColor::HexArgb);
+    const QRgba64 wide = rgb.rgba64();
+    if (QColor(rgb.name(QColor::HexRgb)).rgba64() == wide)
+        return rgb.name(QColor::HexRgb);
+    return QStringLiteral("#%1%2%3")
+        .arg(wide.red(), 4, 16, QLatin1Char('0'))
+        .arg(wide.green(), 4, 16, QLatin1Char('0'))
+        .arg(wide.blue(), 4, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -86,6 +102,18 @@ MMapIsland::MMapIsland(MSeaMap *seaMap, const QDomElement &element)
 
 MMapIsland::~MMapIsland() = default;
 
+QDomElement MMapIsland::toElement(QDomDocument &document) const
+{
+    QDomElement element = document.createElement(QStringLiteral("Island"));
+    element.setAttribute(QStringLiteral("Type"),
+                         _type == Spline ? QStringLiteral("Spline") : QStringLiteral("Polygon"));
+    element.setAttribute(QStringLiteral("Color"), colorText(_color));
+    element.setAttribute(QStringLiteral("Name"), name());
+    for (const QPointF &p : _points)
+        element.appendChild(point(document, QStringLiteral("Point"), p.x(), p.y()));
+    return element;
+}
+
 void MMapIsland::draw(const MChartTransform &transform, QPainter &painter) const
 {
     if (_type != Polygon)
@@ -122,7 +150,10 @@ void MSeaMap::read(const QDomElement &root)
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == geometryName) {
-            setGeometry(readGeometry(child, fileName()));
+            const auto [bottomLeft, topRight] = readCorners(child, fileName());
+            setGeometry(QRectF(bottomLeft.x(), bottomLeft.y(), topRight.x() - bottomLeft.x(),
+                               topRight.y() - bottomLeft.y()));
+            _topRight = topRight;
             geometrySeen = true;
         } else if (tag == QLatin1String("Island")) {
             _items.push_back(std::make_unique<MMapIsland>(this, child));
@@ -135,6 +166,14 @@ void MSeaMap::read(const QDomElement &root)
 }
 
 QRectF MSeaMap::readGeometry(const QDomElement &element, const QString &fileName)
+{
+    const auto [bottomLeft, topRight] = readCorners(element, fileName);
+    return QRectF(bottomLeft.x(), bottomLeft.y(), topRight.x() - bottomLeft.x(),
+                  topRight.y() - bottomLeft.y());
+}
+
+std::pair<QPointF, QPointF> MSeaMap::readCorners(const QDomElement &element,
+                                                 const QString &fileName)
 {
     if (element.tagName() != geometryName)
         M_THROW(MConfigException,
@@ -185,8 +224,7 @@ QRectF MSeaMap::readGeometry(const QDomElement &element, const QString &fileName
                             qualified(topRightName, yName),
                             formatCoordinate(topRight.y(), MCoordinateKind::Latitude, true)));
 
-    return QRectF(bottomLeft.x(), bottomLeft.y(), topRight.x() - bottomLeft.x(),
-                  topRight.y() - bottomLeft.y());
+    return {bottomLeft, topRight};
 }
 
 QDomDocument MSeaMap::toDocument() const
@@ -197,15 +235,17 @@ QDomDocument MSeaMap::toDocument() const
     QDomElement geometryElement = document.createElement(geometryName);
     root.appendChild(geometryElement);
     const QRectF rect = geometry();
-    geometryElement.appendChild(corner(document, bottomLeftName, rect.x(), rect.y()));
-    geometryElement.appendChild(
-        corner(document, topRightName, rect.x() + rect.width(), rect.y() + rect.height()));
+    geometryElement.appendChild(point(document, bottomLeftName, rect.x(), rect.y()));
+    geometryElement.appendChild(point(document, topRightName, _topRight.x(), _topRight.y()));
+    for (const auto &item : _items)
+        root.appendChild(item->toElement(document));
     return document;
 }
 
 void MSeaMap::setGeometry(const QRectF &rect)
 {
     _transform = MChartTransform(rect, rect, QRectF(0.0, 0.0, 100.0, 100.0), QSize(100, 100));
+    _topRight = QPointF(rect.x() + rect.width(), rect.y() + rect.height());
 }
 
 MChartTransform MSeaMap::makeView(const QRectF &requested, const QRectF &target,

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class MSeaMap;
@@ -32,6 +33,8 @@ public:
     virtual QString name() const;
     virtual void draw(const MChartTransform &transform, QPainter &painter) const = 0;
     virtual void setName(const QString &name);
+    // The item as the chart file holds it, so that reading it back gives it again.
+    virtual QDomElement toElement(QDomDocument &document) const = 0;
 
     MSeaMap *seaMap() const { return _seaMap; }
 
@@ -53,6 +56,8 @@ public:
     ~MMapIsland() override;
 
     void draw(const MChartTransform &transform, QPainter &painter) const override;
+    // Type, colour, name and every point, the points in their order.
+    QDomElement toElement(QDomDocument &document) const override;
 
     const QList<QPointF> &points() const { return _points; }
     Type type() const { return _type; }
@@ -77,7 +82,7 @@ public:
     explicit MSeaMap(const QRectF &geometry);
     ~MSeaMap() override;
 
-    // Geometry only: islands are not written.
+    // The geometry and every item in order: reading the file gives this chart again.
     QDomDocument toDocument() const override;
 
     QRectF geometry() const { return _transform.chartRect(); }
@@ -105,7 +110,13 @@ public:
 
 private:
     void read(const QDomElement &root);
+    // The corners of a "Geometry" element, checked as readGeometry checks them.
+    static std::pair<QPointF, QPointF> readCorners(const QDomElement &element,
+                                                   const QString &fileName);
 
     std::vector<std::unique_ptr<MMapItem>> _items;
     MChartTransform _transform;
+    // The corner as read, so that it is written back as it was: bottom-left + width
+    // may miss it by a rounding.
+    QPointF _topRight;
 };

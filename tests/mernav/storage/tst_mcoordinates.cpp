@@ -147,6 +147,16 @@ void TestMCoordinates::parseErrors_data()
                                  << "Degrees should be from 0 to 90. '91' found in 'N 91D'";
     QTest::newRow("latitude 120 south")
         << "S 120D 0M 0S" << Lat << "Degrees should be from 0 to 90. '120' found in 'S 120D 0M 0S'";
+    // Minutes and seconds past 60 carry into the degrees, which are checked again.
+    QTest::newRow("latitude carried past 90 by minutes")
+        << "N 3D 54294M" << Lat << "Degrees should be from 0 to 90. '907' found in 'N 3D 54294M'";
+    QTest::newRow("latitude carried past 90 by seconds")
+        << "N3D7948672S" << Lat << "Degrees should be from 0 to 90. '2210' found in 'N3D7948672S'";
+    QTest::newRow("longitude carried to 180 and a minute")
+        << "E 179D 61M" << Lon << "Degrees should be from 0 to 180. '180' found in 'E 179D 61M'";
+    QTest::newRow("seconds beyond any globe")
+        << "E 0D 0M 1E308S" << Lon
+        << "Degrees should be from 0 to 180. '2.77777777777778e+304' found in 'E 0D 0M 1E308S'";
 }
 
 void TestMCoordinates::parseErrors()
@@ -241,6 +251,8 @@ void TestMCoordinates::split_data()
     QTest::newRow("exact keeps 59.7") << dms(10, 5, 59.7) << 10 << 5 << 59 << 59.7 << 1;
     QTest::newRow("rounded up") << dms(10, 5, 30.6) << 10 << 5 << 31 << 30.6 << 1;
     QTest::newRow("carry into degrees") << -dms(45, 59, 59.999995) << 46 << 0 << 0 << 0.0 << -1;
+    // A state far off any chart is still shown, its degrees held inside an int.
+    QTest::newRow("beyond any globe") << 2.7e304 << 1000000000 << 0 << 0 << 0.0 << 1;
 }
 
 void TestMCoordinates::split()

@@ -3,6 +3,7 @@
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mseamap.h"
 
+#include "mernav/storage/seamapdiff.h"
 #include "testutils.h"
 
 #include <QDomDocument>
@@ -45,7 +46,8 @@ private slots:
     void missingFile();
     void malformedFile();
     void geometryElementIsChecked();
-    void savesGeometryOnly();
+    void savedChartReadsBackTheSame_data();
+    void savedChartReadsBackTheSame();
     void newChartIsWrittenInFileForm();
     void makeView_data();
     void makeView();
@@ -284,32 +286,60 @@ void TestMSeaMap::geometryElementIsChecked()
     }
 }
 
-void TestMSeaMap::savesGeometryOnly()
+void TestMSeaMap::savedChartReadsBackTheSame_data()
 {
+    QTest::addColumn<QByteArray>("content"); // the chart file's root content
+    QTest::addColumn<QString>("pointText");  // how the first point's X is written
+    // Nested points, a spline, and the default type, colour and name.
+    QTest::newRow("fixture") << testutils::readFile(
+                                    testutils::fixture(QStringLiteral("seamap/chart.xml")))
+                             << "E 10D 6M 0S";
+    // The chart maker writes thousandths of a second.
+    QTest::newRow("thousandths")
+        << geometry + "<Island Color=\"#c9b98b\" Name=\"Land 1\">"
+                      "<Point X=\"E 10D 38M 6.123S\" Y=\"N 60D 24M 59.999S\"/>"
+                      "<Point X=\"E 10D 59M 59.001S\" Y=\"N 60D 0M 0.001S\"/></Island>"
+        << "E 10D 38M 6.123S";
+    // More digits than the six of a ship's position, corners on both sides of the
+    // meridian (bottom-left + width misses the top-right by a rounding), finer and
+    // transparent colours, a name to escape.
+    QTest::newRow("beyond six digits")
+        << QByteArray("<Geometry><BottomLeft X=\"W 0D 0M 0.3S\" Y=\"S 0D 0M 7.77S\"/>"
+                      "<TopRight X=\"E 0D 0M 0.1S\" Y=\"N 0D 1M 0.123456789S\"/></Geometry>"
+                      "<Island Color=\"#123456789abc\" Name=\"Ko &amp; &lt;Jima&gt;\">"
+                      "<Point X=\"E 0D 5M 12.3456789S\" Y=\"S 0D 0M 0.000123456789S\"/>"
+                      "</Island><Island Type=\"Spline\" Color=\"#80ff0000\">"
+                      "<Point X=\"W 0D 29M 59.99999999S\" Y=\"N 0D 0M 1S\"/></Island>")
+        << "E 0D 5M 12.3456789S";
+}
+
+void TestMSeaMap::savedChartReadsBackTheSame()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, pointText);
     testutils::IsolatedEnvironment env;
-    const MSeaMap map(testutils::fixture(QStringLiteral("seamap/chart.xml")));
+    const QString path = env.write(QStringLiteral("map.xml"),
+                                   content.startsWith("<?xml") ? content : chartFile(content));
+    const MSeaMap map(path);
     QVERIFY(!map.items().empty());
     const QString saved = env.path(QStringLiteral("saved.xml"));
     map.save(saved);
 
+    const MSeaMap reloaded(saved);
+    const QString difference = testutils::seaMapDifference(reloaded, map);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // Written in the file form, with no more digits than the value needs.
     QDomDocument document;
     QVERIFY(document.setContent(testutils::readFile(saved)));
-    const QDomElement root = document.documentElement();
-    QCOMPARE(root.tagName(), QStringLiteral("Map"));
-    QCOMPARE(root.childNodes().count(), 1);
-    const QDomElement geometryElement = root.firstChildElement();
-    QCOMPARE(geometryElement.tagName(), QStringLiteral("Geometry"));
-    QCOMPARE(geometryElement.childNodes().count(), 2);
-    const QDomElement bottomLeft = geometryElement.firstChildElement(QStringLiteral("BottomLeft"));
-    const QDomElement topRight = geometryElement.firstChildElement(QStringLiteral("TopRight"));
-    QCOMPARE(bottomLeft.attribute(QStringLiteral("X")), QStringLiteral("E 10D 0M 0S"));
-    QCOMPARE(bottomLeft.attribute(QStringLiteral("Y")), QStringLiteral("N 60D 0M 0S"));
-    QCOMPARE(topRight.attribute(QStringLiteral("X")), QStringLiteral("E 11D 30M 0S"));
-    QCOMPARE(topRight.attribute(QStringLiteral("Y")), QStringLiteral("N 60D 30M 0S"));
-
-    const MSeaMap reloaded(saved);
-    QCOMPARE(reloaded.geometry(), map.geometry());
-    QVERIFY(reloaded.items().empty());
+    const QDomElement point = document.documentElement()
+                                  .firstChildElement(QStringLiteral("Island"))
+                                  .firstChildElement(QStringLiteral("Point"));
+    QCOMPARE(point.attribute(QStringLiteral("X")), pointText);
+    // Saving the saved chart again changes nothing.
+    const QString again = env.path(QStringLiteral("again.xml"));
+    reloaded.save(again);
+    QCOMPARE(testutils::readFile(again), testutils::readFile(saved));
 }
 
 void TestMSeaMap::newChartIsWrittenInFileForm()
