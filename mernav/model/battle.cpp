@@ -4,6 +4,7 @@
 #include "mernav/record/mevent.h"
 #include "mernav/record/mevents.h"
 #include "mernav/record/meventsparser.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -128,41 +129,92 @@ void Battle::checkWritable(const QString &path) const
                "Use \"Save as\" to save the scenario in a new place."));
 }
 
-void Battle::writeHeaderAndChart()
+void Battle::writeScenario(const std::function<void()> &writeEvents)
 {
+    const QString aiFile = _header->aiFileName();
     checkWritable(_header->fileName());
     checkWritable(_header->mapFileName());
     checkWritable(_header->eventsFileName());
-    if (!_header->aiFileName().isEmpty())
-        checkWritable(_header->aiFileName());
-    _header->save(_header->fileName());
+    if (!aiFile.isEmpty())
+        checkWritable(aiFile);
+
     _seaMap->save(_header->mapFileName());
+    writeEvents();
+    emit saveAI(aiFile);
+    // Without a registry to write it, a new set still gets its (empty) AI file, so
+    // that the header names files that all exist; an existing one is left alone.
+    if (!aiFile.isEmpty() && !QFileInfo::exists(aiFile)) {
+        QDomDocument document = MDomUtils::newDocument();
+        document.appendChild(document.createElement(QStringLiteral("AIs")));
+        MXmlConfig::saveDocument(document, aiFile);
+    }
+    _header->save(_header->fileName());
 }
 
 void Battle::save()
 {
     _header->setEndDate(_info.currentTime);
-    writeHeaderAndChart();
-    _events->save(_header->eventsFileName());
-    emit saveAI(_header->aiFileName());
+    writeScenario([this] { _events->save(_header->eventsFileName()); });
     _modified = false;
 }
 
-void Battle::saveAs(const QString &path)
+QStringList Battle::saveAsFiles(const QString &path)
 {
     QString target = MEnvironment::current().absolutePath(path);
-    if (QFileInfo(target).suffix().isEmpty())
+    const QString suffix = QFileInfo(target).suffix();
+    if (suffix.isEmpty())
         target += QStringLiteral(".xml");
+    else if (suffix.compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        M_THROW(MOutputException, target,
+                tr("A scenario is saved as a \".xml\" file, not as \".%1\".").arg(suffix));
     const QFileInfo info(target);
+    if (info.completeBaseName().isEmpty())
+        M_THROW(MOutputException, target, tr("A scenario needs a file name before \".xml\"."));
     const QString folder = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    return {info.absoluteFilePath(), folder + QStringLiteral("/map.xml"),
+            folder + QStringLiteral("/events.xml"), folder + QStringLiteral("/ai.xml")};
+}
+
+void Battle::checkSaveAsTarget(const QString &path, Overwrite overwrite)
+{
+    const QStringList files = saveAsFiles(path);
+    if (overwrite == Overwrite::Confirmed)
+        return;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (info.exists() || info.isSymLink())
+            M_THROW(MOutputException, file,
+                    tr("The file exists. It is replaced only when you confirm the overwrite."));
+    }
+}
+
+void Battle::saveAs(const QString &path, Overwrite overwrite)
+{
+    checkSaveAsTarget(path, overwrite);
+    const QStringList files = saveAsFiles(path);
+    const QString folder = QFileInfo(files.at(1)).absolutePath();
     QDir().rmdir(folder); // only an empty one goes
     if (!QDir().mkpath(folder))
         M_THROW(MOutputException, folder);
-    _header->setFileName(info.absoluteFilePath());
-    _header->setMapFileName(folder + QStringLiteral("/map.xml"));
-    _header->setEventsFileName(folder + QStringLiteral("/events.xml"));
-    _header->setAIFileName(folder + QStringLiteral("/ai.xml"));
-    save();
+
+    const QString oldHeader = _header->fileName();
+    const QString oldMap = _header->mapFileName();
+    const QString oldEvents = _header->eventsFileName();
+    const QString oldAI = _header->aiFileName();
+    _header->setFileName(files.at(0));
+    _header->setMapFileName(files.at(1));
+    _header->setEventsFileName(files.at(2));
+    _header->setAIFileName(files.at(3));
+    try {
+        save();
+    } catch (...) {
+        // The battle still belongs to the scenario it came from.
+        _header->setFileName(oldHeader);
+        _header->setMapFileName(oldMap);
+        _header->setEventsFileName(oldEvents);
+        _header->setAIFileName(oldAI);
+        throw;
+    }
 }
 
 QObject *Battle::collisionsDetector() const

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class BattleObject;
@@ -72,6 +74,9 @@ class Battle : public QObject
 public:
     static constexpr int TickInterval = 50; // ms of real time
 
+    // Whether "Save as" may replace files that exist: only once the user confirmed.
+    enum class Overwrite { Refuse, Confirmed };
+
     // Reads the header, the ships files and the chart; the events are read by load().
     // Throws the loaders' MException; nothing half built is left behind.
     explicit Battle(const MScenarioStart &scenario, QObject *parent = nullptr);
@@ -86,8 +91,11 @@ public:
     virtual void load();
     // Writes header, chart and record (Film and Game: the end date becomes now).
     virtual void save();
-    // Lays the scenario out anew beside `path` (".xml" added when missing) and saves.
-    virtual void saveAs(const QString &path);
+    // Lays the scenario out anew as the header `path` (".xml" added when it has no
+    // suffix, any other suffix refused) and the folder of its base name beside it, then
+    // saves. Existing files there are replaced only when the overwrite is confirmed.
+    // On failure the battle keeps its old file names. Throws MOutputException.
+    virtual void saveAs(const QString &path, Overwrite overwrite);
     // The Game battle's collision watch; elsewhere an internal error.
     virtual QObject *collisionsDetector() const;
     // After each clock step; the Game battle records collisions here.
@@ -101,6 +109,14 @@ public:
     const BattleInfo &info() const { return _info; }
     BattleInfo &info() { return _info; }
     QDateTime currentTime() const { return _info.currentTime; }
+
+    // The files a "Save as" to `path` writes: the header (resolved, ".xml" added),
+    // then the chart, events and AI files in its folder. Throws MOutputException for a
+    // name that cannot be a header.
+    static QStringList saveAsFiles(const QString &path);
+    // Refuses, before anything is written, a target whose files exist when the
+    // overwrite is not confirmed. Throws MOutputException naming the first one.
+    static void checkSaveAsTarget(const QString &path, Overwrite overwrite);
 
     bool isModified() const { return _modified; }
     void setModified(bool modified) { _modified = modified; }
@@ -137,7 +153,10 @@ protected:
     void parseEvents();
     // Refuses to write outside the data and save folders and the header's folder.
     void checkWritable(const QString &path) const;
-    void writeHeaderAndChart();
+    // Writes the chart, the events (through writeEvents), the AI file and, last, the
+    // header: an interrupted save leaves the old header, naming the old files or
+    // the completed new ones.
+    void writeScenario(const std::function<void()> &writeEvents);
 
     MScenarioStart _scenario;
     BattleInfo _info;

@@ -28,9 +28,7 @@ void BattleEdit::save()
     _header->setBeginDate(_info.currentTime);
     if (!_header->endDate().isValid())
         _header->setEndDate(_info.currentTime);
-    writeHeaderAndChart();
-    _ships->save(_header->eventsFileName(), _info.currentTime);
-    emit saveAI(_header->aiFileName());
+    writeScenario([this] { _ships->save(_header->eventsFileName(), _info.currentTime); });
     _modified = false;
 }
 

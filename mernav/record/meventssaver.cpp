@@ -1,10 +1,10 @@
 #include "mernav/record/meventssaver.h"
 
 #include "mernav/storage/mexception.h"
+#include "mernav/storage/moutputfile.h"
 #include "mernav/storage/mtmpfiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QByteArray head("<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n");
@@ -13,7 +13,7 @@ const QByteArray head("<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n");
 struct MEventsSaver::Private
 {
     std::unique_ptr<QFile> record;
-    std::unique_ptr<QSaveFile> out;
+    std::unique_ptr<MOutputFile> out;
 };
 
 MEventsSaver::MEventsSaver() : d(std::make_unique<Private>())
@@ -26,8 +26,7 @@ MEventsSaver::MEventsSaver() : d(std::make_unique<Private>())
 
 MEventsSaver::~MEventsSaver()
 {
-    if (d->out)
-        d->out->cancelWriting();
+    d->out.reset();
     d->record->close();
     d->record->remove();
 }
@@ -59,16 +58,13 @@ void MEventsSaver::beginSave(const QString &fileName)
     QFile record(d->record->fileName());
     if (!record.open(QIODevice::ReadOnly))
         M_THROW(MInputException, d->record->fileName());
-    // The new file is written beside the old one and replaces it only when complete.
-    auto out = std::make_unique<QSaveFile>(fileName);
-    if (!out->open(QIODevice::WriteOnly))
-        M_THROW(MOutputException, fileName);
+    // A regular file is written beside the old one and replaces it only when complete.
+    auto out = std::make_unique<MOutputFile>(fileName);
     while (!record.atEnd()) {
         const QByteArray chunk = record.read(1 << 16);
         if (chunk.isEmpty() && record.error() != QFileDevice::NoError)
             M_THROW(MInputException, d->record->fileName());
-        if (out->write(chunk) != chunk.size())
-            M_THROW(MOutputException, fileName);
+        out->write(chunk);
     }
     d->out = std::move(out);
 }
@@ -77,25 +73,19 @@ void MEventsSaver::writeSaved(const QString &text)
 {
     if (!d->out)
         M_THROW(MInternalException, tr("Write to a save that was not begun"));
-    const QByteArray line = text.toUtf8() + '\n';
-    if (d->out->write(line) != line.size())
-        M_THROW(MOutputException, d->out->fileName());
+    d->out->write(text.toUtf8() + '\n');
 }
 
 void MEventsSaver::finishSave()
 {
     if (!d->out)
         M_THROW(MInternalException, tr("Finish of a save that was not begun"));
-    std::unique_ptr<QSaveFile> out = std::move(d->out);
-    const QByteArray tail("</Events>\n");
-    if (out->write(tail) != tail.size() || !out->commit())
-        M_THROW(MOutputException, out->fileName());
+    std::unique_ptr<MOutputFile> out = std::move(d->out);
+    out->write(QByteArrayLiteral("</Events>\n"));
+    out->commit();
 }
 
 void MEventsSaver::cancelSave()
 {
-    if (d->out) {
-        d->out->cancelWriting();
-        d->out.reset();
-    }
+    d->out.reset();
 }

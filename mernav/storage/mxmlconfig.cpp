@@ -3,11 +3,11 @@
 #include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
+#include "mernav/storage/moutputfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 QString tr(const char *text)
@@ -88,9 +88,8 @@ void MXmlConfig::saveDocument(const QDomDocument &document, const QString &fileN
     saveBytes(MDomUtils::toString(document, 2).toUtf8(), fileName);
 }
 
+// Devices, pipes and "-" are written directly; regular files are replaced whole.
 void MXmlConfig::saveBytes(const QByteArray &data, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        M_THROW(MOutputException, fileName);
+    MOutputFile::writeAll(data, fileName);
 }

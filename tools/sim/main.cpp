@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
     try {
         MSimulation simulation(options);
         simulation.run();
+    } catch (const MUsageException &e) {
+        err << e.message() << '\n' << MSimulation::usage();
+        status = 2;
     } catch (const MException &e) {
         err << e.message() << Qt::endl;
         status = 1;

@@ -48,6 +48,16 @@ QString number(double value)
 {
     return QString::number(value, 'f', 6);
 }
+
+// The clock counts milliseconds in a qint64: 2^63, exactly representable.
+constexpr double clockLimit = 9223372036854775808.0;
+
+// Whether the clock reaches `start` + `ms` and can tell that distance again.
+bool reaches(const QDateTime &start, qint64 ms)
+{
+    const QDateTime end = start.addMSecs(ms);
+    return end.isValid() && start.msecsTo(end) == ms;
+}
 } // namespace
 
 QString MSimulation::usage()
@@ -55,8 +65,18 @@ QString MSimulation::usage()
     return QStringLiteral(
         "Usage: mernav-sim SCENARIO.xml [--mode game|film|edit] [--start ISO-8601]\n"
         "                  [--for MINUTES | --until ISO-8601] [--speed 0..4] [--every SECONDS]\n"
-        "                  [--format csv|geojson] [--out FILE] [--save-as PATH] [--quiet]\n"
-        "Runs a scenario without a window and writes every ship's track.\n");
+        "                  [--format csv|geojson] [--out FILE] [--save-as PATH [--overwrite]]\n"
+        "                  [--quiet]\n"
+        "Runs a scenario without a window and writes every ship's track.\n"
+        "--out - (or no --out) writes to standard output; a device or a pipe is written\n"
+        "directly, a regular file is replaced only by the complete output.\n"
+        "--save-as saves the battle at the end as a new scenario: the header PATH (\".xml\"\n"
+        "added when it has no suffix, any other suffix refused) and beside it a folder of\n"
+        "its base name with the chart, events and AI files. If any of them exists, the\n"
+        "run is refused unless --overwrite is given.\n"
+        "--for and --every must fit the clock: whole milliseconds, reachable from the\n"
+        "start date.\n"
+        "Exit status: 0 done, 1 the scenario or a file failed, 2 a wrong command line.\n");
 }
 
 bool MSimulation::parseArguments(const QStringList &arguments, Options &options, QString &error)
@@ -102,6 +122,12 @@ bool MSimulation::parseArguments(const QStringList &arguments, Options &options,
             options.minutes = text.toDouble(&ok);
             if (!ok || !std::isfinite(options.minutes) || options.minutes < 0)
                 return error = tr("Bad number of minutes '%1'").arg(text), false;
+            if (options.minutes * 60000.0 >= clockLimit)
+                return error = tr("Too long a run '%1' for --for: the clock counts at most %2 "
+                                  "minutes")
+                                   .arg(text)
+                                   .arg(std::floor(clockLimit / 60000.0), 0, 'f', 0),
+                       false;
         } else if (argument == QLatin1String("--speed")) {
             if (!value(text))
                 return false;
@@ -117,6 +143,17 @@ bool MSimulation::parseArguments(const QStringList &arguments, Options &options,
             options.every = text.toDouble(&ok);
             if (!ok || !std::isfinite(options.every) || options.every <= 0)
                 return error = tr("Bad number of seconds '%1' for --every").arg(text), false;
+            if (options.every * 1000.0 >= clockLimit)
+                return error = tr("Too long an interval '%1' for --every: the clock counts at "
+                                  "most %2 seconds")
+                                   .arg(text)
+                                   .arg(std::floor(clockLimit / 1000.0), 0, 'f', 0),
+                       false;
+            if (std::llround(options.every * 1000.0) < 1)
+                return error = tr("Too short an interval '%1' for --every: the clock counts "
+                                  "whole milliseconds")
+                                   .arg(text),
+                       false;
         } else if (argument == QLatin1String("--format")) {
             if (!value(text))
                 return false;
@@ -132,6 +169,8 @@ bool MSimulation::parseArguments(const QStringList &arguments, Options &options,
         } else if (argument == QLatin1String("--save-as")) {
             if (!value(options.saveAs))
                 return false;
+        } else if (argument == QLatin1String("--overwrite")) {
+            options.overwrite = true;
         } else if (argument == QLatin1String("--quiet")) {
             options.quiet = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
@@ -146,6 +185,8 @@ bool MSimulation::parseArguments(const QStringList &arguments, Options &options,
         return error = tr("No scenario file given"), false;
     if (options.minutes >= 0 && options.until.isValid())
         return error = tr("Give --for or --until, not both"), false;
+    if (options.overwrite && options.saveAs.isEmpty())
+        return error = tr("--overwrite goes with --save-as"), false;
     return true;
 }
 
@@ -165,6 +206,28 @@ void MSimulation::run()
     QDateTime start = _options.start;
     if (!start.isValid())
         start = MScenarioHeader(scenario).beginDate();
+
+    // Refused before the run, not after it.
+    const qint64 every = std::llround(_options.every * 1000.0);
+    if (!reaches(start, every))
+        M_THROW(MUsageException, tr("Too long an interval '%1' for --every: the clock cannot "
+                                    "count that far from %2")
+                                     .arg(_options.every)
+                                     .arg(timeText(start)));
+    qint64 length = -1;
+    if (_options.minutes >= 0) {
+        length = std::llround(_options.minutes * 60000.0);
+        if (!reaches(start, length))
+            M_THROW(MUsageException, tr("Too long a run '%1' for --for: the clock cannot count "
+                                        "that far from %2")
+                                         .arg(_options.minutes)
+                                         .arg(timeText(start)));
+    }
+    const QString saveAs =
+        _options.saveAs.isEmpty() ? QString() : QFileInfo(_options.saveAs).absoluteFilePath();
+    if (!saveAs.isEmpty())
+        Battle::checkSaveAsTarget(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
+                                                             : Battle::Overwrite::Refuse);
 
     // As the mode state builds its battle.
     environment.setProgress(5, tr("Creating new scenario..."));
@@ -195,10 +258,9 @@ void MSimulation::run()
     QDateTime end = _battle->header()->endDate();
     if (_options.until.isValid())
         end = _options.until;
-    else if (_options.minutes >= 0)
-        end = start.addMSecs(qint64(std::llround(_options.minutes * 60000.0)));
+    else if (length >= 0)
+        end = start.addMSecs(length);
 
-    const qint64 every = std::max<qint64>(1, std::llround(_options.every * 1000.0));
     QDateTime next = _battle->currentTime();
     sample();
     next = next.addMSecs(every);
@@ -212,16 +274,11 @@ void MSimulation::run()
     }
 
     const QByteArray output = _options.format == Format::Csv ? csv() : geoJson();
-    if (_options.out.isEmpty()) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(output) != output.size())
-            M_THROW(MOutputException, QStringLiteral("stdout"));
-    } else {
-        MXmlConfig::saveBytes(output, _options.out);
-    }
+    MXmlConfig::saveBytes(output, _options.out.isEmpty() ? QStringLiteral("-") : _options.out);
 
-    if (!_options.saveAs.isEmpty())
-        _battle->saveAs(QFileInfo(_options.saveAs).absoluteFilePath());
+    if (!saveAs.isEmpty())
+        _battle->saveAs(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
+                                                   : Battle::Overwrite::Refuse);
 }
 
 void MSimulation::sample()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battle.h"
+#include "mernav/storage/mexception.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,6 +11,13 @@
 
 class MAIs;
 class QIODevice;
+
+// A command line that cannot run: the runner prints it with the usage and exits 2.
+class MUsageException : public MConfigException
+{
+public:
+    using MConfigException::MConfigException;
+};
 
 // One headless run: build the battle of a mode from a scenario, drive its clock tick
 // by tick as the timer would, and sample every ship's state.
@@ -29,8 +37,9 @@ public:
         BattleSpeeds speed = Speed10x;
         double every = 60.0; // seconds between samples
         Format format = Format::Csv;
-        QString out;    // empty: standard output
-        QString saveAs; // empty: no save at the end
+        QString out;            // empty or "-": standard output
+        QString saveAs;         // empty: no save at the end
+        bool overwrite = false; // may the save replace existing files
         bool quiet = false;
     };
 
@@ -41,7 +50,8 @@ public:
     explicit MSimulation(const Options &options);
     ~MSimulation();
 
-    // Loads, runs and writes. Throws MException.
+    // Loads, runs and writes. Throws MException; MUsageException for a run length or
+    // sample interval that the clock cannot reach from the start.
     void run();
 
     Battle *battle() const { return _battle.get(); }

@@ -1,3 +1,4 @@
+#include "mernav/ai/mais.h"
 #include "mernav/model/battle.h"
 #include "mernav/model/battleedit.h"
 #include "mernav/model/battlegame.h"
@@ -5,6 +6,7 @@
 #include "mernav/model/mships.h"
 #include "mernav/record/mevents.h"
 #include "mernav/storage/mexception.h"
+#include "mernav/storage/moutputfile.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/mseamap.h"
 
@@ -60,6 +62,37 @@ void writeScenario(const testutils::IsolatedEnvironment &env)
 }
 
 const QDateTime start(QDate(1905, 5, 27), QTime(14, 0), Qt::UTC);
+
+// The drill with an AI file, as the shipped scenarios have.
+void writeScenarioWithAI(const testutils::IsolatedEnvironment &env)
+{
+    writeScenario(env);
+    env.write(QStringLiteral("data/drill.xml"),
+              QByteArray(header).replace("</Scenario>",
+                                         "<AIFileName>data/drill/ai.xml</AIFileName></Scenario>"));
+    env.write(QStringLiteral("data/drill/ai.xml"), "<AIs/>");
+}
+
+// Makes the writes the hook picks fail while it lives.
+struct FailingWrite
+{
+    explicit FailingWrite(MOutputFile::FailureHook hook)
+    {
+        MOutputFile::setFailureHook(std::move(hook));
+    }
+    ~FailingWrite() { MOutputFile::setFailureHook({}); }
+};
+
+// Loads the scenario as a Game mode does, registry included. Throws what a load throws.
+void loadGame(const QString &header)
+{
+    BattleGame battle({header, start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    MAIs ais(&battle);
+    ais.init();
+    MEnvironment::current().setBattle(nullptr);
+}
 } // namespace
 
 class TestBattle : public QObject
@@ -74,6 +107,10 @@ private slots:
     void saveAndSaveAs();
     void savingOutsideTheScenarioIsRefused();
     void editKeepsDatabaseAndSavesInitialState();
+    void saveAsWritesOnlyWhereConfirmed_data();
+    void saveAsWritesOnlyWhereConfirmed();
+    void interruptedSaveKeepsACompleteSet_data();
+    void interruptedSaveKeepsACompleteSet();
 };
 
 void TestBattle::constructionLoadsHeaderShipsAndChart()
@@ -158,7 +195,7 @@ void TestBattle::saveAndSaveAs()
         battle.tick();
     const QDateTime now = battle.currentTime();
 
-    battle.saveAs(QStringLiteral("save/copy"));
+    battle.saveAs(QStringLiteral("save/copy"), Battle::Overwrite::Refuse);
     QCOMPARE(battle.header()->fileName(), env.path(QStringLiteral("save/copy.xml")));
     for (const char *file : {"save/copy.xml", "save/copy/map.xml", "save/copy/events.xml"})
         QVERIFY2(QFile::exists(env.path(QString::fromLatin1(file))), file);
@@ -213,7 +250,7 @@ void TestBattle::savingOutsideTheScenarioIsRefused()
     }
     QCOMPARE(testutils::readFile(outside), before);
     // Save as lays the scenario out anew, inside the save folder.
-    battle.saveAs(env.path(QStringLiteral("save/moved.xml")));
+    battle.saveAs(env.path(QStringLiteral("save/moved.xml")), Battle::Overwrite::Refuse);
     QVERIFY(QFile::exists(env.path(QStringLiteral("save/moved/events.xml"))));
     MEnvironment::current().setBattle(nullptr);
 }
@@ -237,6 +274,145 @@ void TestBattle::editKeepsDatabaseAndSavesInitialState()
     QCOMPARE(battle.header()->beginDate(), start);
     const MScenarioHeader reread(env.path(QStringLiteral("data/drill.xml")));
     QCOMPARE(reread.beginDate(), start);
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattle::saveAsWritesOnlyWhereConfirmed_data()
+{
+    QTest::addColumn<QString>("target");   // given to saveAs, below the program folder
+    QTest::addColumn<QString>("existing"); // a file there before the save, or empty
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("refusal"); // the error's second line; empty: saved
+    const QString exists =
+        QStringLiteral("The file exists. It is replaced only when you confirm the overwrite.");
+    QTest::newRow("another suffix")
+        << "save/notes.txt"
+        << "save/notes.txt" << true << "A scenario is saved as a \".xml\" file, not as \".txt\".";
+    QTest::newRow("no file name") << "save/.xml"
+                                  << "" << true << "A scenario needs a file name before \".xml\".";
+    QTest::newRow("existing header") << "save/copy.xml"
+                                     << "save/copy.xml" << false << exists;
+    QTest::newRow("existing chart") << "save/copy.xml"
+                                    << "save/copy/map.xml" << false << exists;
+    QTest::newRow("existing events") << "save/copy"
+                                     << "save/copy/events.xml" << false << exists;
+    QTest::newRow("existing AI file") << "save/copy.XML"
+                                      << "save/copy/ai.xml" << false << exists;
+    QTest::newRow("confirmed") << "save/copy.xml"
+                               << "save/copy/events.xml" << true << "";
+    QTest::newRow("new name") << "save/copy"
+                              << "" << false << "";
+}
+
+void TestBattle::saveAsWritesOnlyWhereConfirmed()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, existing);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, refusal);
+    testutils::IsolatedEnvironment env;
+    writeScenario(env);
+    // Someone else's files beside the target: none of them may change unless confirmed.
+    const QByteArray foreign("not a scenario");
+    for (const QString &file : {QStringLiteral("save/notes/events.xml"), existing})
+        if (!file.isEmpty())
+            env.write(file, foreign);
+    BattleGame battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    const QString header = battle.header()->fileName();
+    const Battle::Overwrite overwrite =
+        confirmed ? Battle::Overwrite::Confirmed : Battle::Overwrite::Refuse;
+
+    if (refusal.isEmpty()) {
+        battle.saveAs(env.path(target), overwrite);
+        QCOMPARE(battle.header()->fileName(), env.path(QStringLiteral("save/copy.xml")));
+        for (const char *file : {"save/copy/map.xml", "save/copy/events.xml", "save/copy/ai.xml"})
+            QVERIFY2(testutils::readFile(env.path(QString::fromLatin1(file))) != foreign, file);
+        loadGame(battle.header()->fileName());
+    } else {
+        const QString resolved = QFileInfo(env.path(target)).suffix().isEmpty()
+                                     ? env.path(target) + ".xml"
+                                     : env.path(target);
+        const QString named =
+            existing.isEmpty() || !refusal.startsWith("The file") ? resolved : env.path(existing);
+        try {
+            battle.saveAs(env.path(target), overwrite);
+            QFAIL("saved");
+        } catch (const MOutputException &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Error writing to file '%1'\n%2").arg(named, refusal));
+        }
+        QCOMPARE(battle.header()->fileName(), header);
+        if (!existing.isEmpty())
+            QCOMPARE(testutils::readFile(env.path(existing)), foreign);
+        QVERIFY(!QFile::exists(env.path(QStringLiteral("save/copy.xml"))) ||
+                existing == QLatin1String("save/copy.xml"));
+    }
+    QCOMPARE(testutils::readFile(env.path(QStringLiteral("save/notes/events.xml"))), foreign);
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattle::interruptedSaveKeepsACompleteSet_data()
+{
+    QTest::addColumn<int>("order"); // the failing file's place in the writing
+    QTest::newRow("chart") << 0;
+    QTest::newRow("events") << 1;
+    QTest::newRow("AI file") << 2;
+    QTest::newRow("header") << 3; // last
+}
+
+void TestBattle::interruptedSaveKeepsACompleteSet()
+{
+    QFETCH(int, order);
+    testutils::IsolatedEnvironment env;
+    writeScenarioWithAI(env);
+    BattleGame battle({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&battle);
+    battle.load();
+    MAIs ais(&battle);
+    ais.init();
+    for (int i = 0; i < 5; ++i)
+        battle.tick();
+    battle.save();
+    const auto setOf = [&](const QString &header, const QString &folder) {
+        return QStringList{folder + "/map.xml", folder + "/events.xml", folder + "/ai.xml", header};
+    };
+    const QStringList files =
+        setOf(env.path(QStringLiteral("data/drill.xml")), env.path(QStringLiteral("data/drill")));
+    QList<QByteArray> before;
+    for (const QString &file : files)
+        before.append(testutils::readFile(file));
+    for (int i = 0; i < 20; ++i) // a later save has more to write
+        battle.tick();
+
+    // Save fails at `failing`: the header on disk still names the set it named.
+    QString target = files.at(order);
+    const FailingWrite failure([&target](const QString &file) { return file == target; });
+    try {
+        battle.save();
+        QFAIL("saved");
+    } catch (const MOutputException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Error writing to file '%1'").arg(target));
+    }
+    for (int i = order; i < files.size(); ++i)
+        QVERIFY2(testutils::readFile(files.at(i)) == before.at(i), qPrintable(files.at(i)));
+    loadGame(files.last());
+
+    // Save as fails there too: no header names the new, incomplete set.
+    const QStringList copy =
+        setOf(env.path(QStringLiteral("save/copy.xml")), env.path(QStringLiteral("save/copy")));
+    target = copy.at(order);
+    try {
+        battle.saveAs(copy.last(), Battle::Overwrite::Refuse);
+        QFAIL("saved as");
+    } catch (const MOutputException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Error writing to file '%1'").arg(target));
+    }
+    QVERIFY(!QFile::exists(copy.last()));
+    QCOMPARE(battle.header()->fileName(), files.last());
+    for (int i = order; i < files.size(); ++i)
+        QVERIFY2(testutils::readFile(files.at(i)) == before.at(i), qPrintable(files.at(i)));
     MEnvironment::current().setBattle(nullptr);
 }
 

@@ -1,7 +1,15 @@
+#include "mernav/ai/mais.h"
+#include "mernav/ai/maisconfig.h"
+#include "mernav/model/mships.h"
+#include "mernav/record/meventsparser.h"
 #include "mernav/storage/mdomutils.h"
 #include "mernav/storage/mexception.h"
+#include "mernav/storage/mscenarioheader.h"
+#include "mernav/storage/mseamap.h"
 #include "mernav/storage/mxmlconfig.h"
 
+#include "battlefixture.h"
+#include "mernav/storage/fifo.h"
 #include "testutils.h"
 
 #include <QTest>
@@ -69,6 +77,58 @@ QString loadError(const QString &name, TestConfig::Fail fail = TestConfig::Fail:
     }
     return QStringLiteral("<loaded>");
 }
+
+// The kinds of file the program reads, as a scenario load reads them.
+enum class Kind { Header, Chart, Ships, Events, AI };
+
+QString readError(Kind kind, const QString &path)
+{
+    const QDateTime noon(QDate(1905, 5, 27), QTime(12, 0), Qt::UTC);
+    testutils::BattleFixture battle(QRectF(129.5, 34.0, 0.5, 0.25), noon);
+    try {
+        switch (kind) {
+        case Kind::Header:
+            MScenarioHeader{path};
+            break;
+        case Kind::Chart:
+            MSeaMap{path};
+            break;
+        case Kind::Ships:
+            battle->ships()->loadShipsFile(path);
+            break;
+        case Kind::Events: {
+            MEventsParser parser(path, battle.get());
+            parser.parse();
+            break;
+        }
+        case Kind::AI: {
+            MAIs ais(battle.get());
+            MAIsConfig config(path, &ais);
+            break;
+        }
+        }
+    } catch (const MException &e) {
+        return e.message();
+    }
+    return QStringLiteral("<loaded>");
+}
+
+// A declaration line, then one element per line, so that the element at depth d is on
+// line d + 1: the opening lines, then elements nested down to `depth`, all closed again.
+QByteArray nested(const QByteArray &opening, const QByteArray &tag, const QByteArray &closing,
+                  int depth)
+{
+    const QByteArray open = "<" + tag + " Name='n'>\n";
+    const QByteArray close = "</" + tag + ">";
+    const int given = int(opening.count('\n'));
+    QByteArray text = "<?xml version='1.0' encoding='UTF-8'?>\n" + opening;
+    text.reserve(text.size() + (depth - given) * (open.size() + close.size()) + closing.size());
+    for (int i = given; i < depth; ++i)
+        text += open;
+    for (int i = given; i < depth; ++i)
+        text += close;
+    return text + closing;
+}
 } // namespace
 
 class TestMXmlConfig : public QObject
@@ -86,6 +146,11 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void saveIntoMissingFolder();
     void saveIntoReadOnlyFolder();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
+
+    // Writing through pipes and devices.
+    void saveIntoAPipeWritesThrough();
 };
 
 void TestMXmlConfig::loadsAndDropsTheTree()
@@ -221,6 +286,76 @@ void TestMXmlConfig::saveIntoReadOnlyFolder()
     QFile::setPermissions(env.path(QStringLiteral("ro")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(testutils::readFile(path), old);
+}
+
+void TestMXmlConfig::deepNestingIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("opening");
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QByteArray>("closing");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("expected"); // a regular expression; %1 = the file
+
+    // The element one level too deep is on line 258; the message names it and the file.
+    const QString whole = QStringLiteral("^Error parsing file: 'Elements nested deeper than 256 "
+                                         "levels'\nError processing file '%1' Line '258', "
+                                         "Column '\\d+'$");
+    const QString events = QStringLiteral("^Error in line '258', column '\\d+': 'Elements nested "
+                                          "deeper than 256 levels'\nError processing file '%1'$");
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        QByteArray opening, tag, closing;
+        QString expected;
+    } kinds[] = {
+        {"header", Kind::Header, "<Scenario>\n", "Side", "</Scenario>", whole},
+        {"chart", Kind::Chart, "<Map>\n", "Island", "</Map>", whole},
+        // Groups in groups: the reader of ships files builds one group per level.
+        {"ships file", Kind::Ships, "", "Ships", "", whole},
+        {"events file", Kind::Events, "<Events>\n<Date Y='1905' M='5' D='27' h='12' m='0'>\n",
+         "Object", "</Date></Events>", events},
+        {"AI file", Kind::AI, "<AIs>\n", "Chasing", "</AIs>", whole},
+    };
+    for (const int depth : {20000, 100000})
+        for (const auto &k : kinds)
+            QTest::addRow("%s %d deep", k.name, depth)
+                << int(k.kind) << k.opening << k.tag << k.closing << depth << k.expected;
+}
+
+void TestMXmlConfig::deepNestingIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, opening);
+    QFETCH(QByteArray, tag);
+    QFETCH(QByteArray, closing);
+    QFETCH(int, depth);
+    QFETCH(QString, expected);
+    testutils::IsolatedEnvironment env;
+    const QString path =
+        env.write(QStringLiteral("deep.xml"), nested(opening, tag, closing, depth));
+    const QString message = readError(Kind(kind), path);
+    const QRegularExpression pattern(expected.arg(QRegularExpression::escape(path)));
+    QVERIFY2(pattern.match(message).hasMatch(), qPrintable(message.left(2000)));
+}
+
+// Writing through pipes and devices.
+
+void TestMXmlConfig::saveIntoAPipeWritesThrough()
+{
+    testutils::IsolatedEnvironment env;
+    // A pipe, like a device, cannot be replaced by a new file without destroying it.
+    testutils::Fifo fifo(env.path(QStringLiteral("pipe.xml")));
+    QVERIFY(fifo.isOpen());
+    TestConfig config(env.write(QStringLiteral("p.xml"), "<Test><Value N='4'/></Test>"));
+    config.save(fifo.path());
+    QCOMPARE(fifo.read(),
+             QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n<Test>\n  <Value N=\"4\"/>\n"
+                        "</Test>\n"));
+    QVERIFY2(fifo.isStillAFifo(), "the pipe was replaced by a file");
+    QCOMPARE(QDir(env.path(QString())).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             QStringList({QStringLiteral("p.xml"), QStringLiteral("pipe.xml")}));
 }
 
 QTEST_GUILESS_MAIN(TestMXmlConfig)

@@ -9,6 +9,7 @@
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 
+#include "mernav/storage/fifo.h"
 #include "testutils.h"
 
 #include <QJsonArray>
@@ -70,9 +71,11 @@ struct Run
     QByteArray err;
 };
 
-Run runSim(const QStringList &arguments)
+Run runSim(const QStringList &arguments, const QString &folder = QString())
 {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.start(binDir + QStringLiteral("/mernav-sim"), arguments);
     Run run;
     if (!process.waitForFinished(120000))
@@ -114,6 +117,10 @@ private slots:
     void geoJsonHasALinePerShip();
     void badInput_data();
     void badInput();
+    void usageErrors_data();
+    void usageErrors();
+    void outputIntoAPipeOrStandardOutput();
+    void saveAsRefusesExistingFiles();
 };
 
 void TestMSimulation::initTestCase()
@@ -341,6 +348,120 @@ void TestMSimulation::badInput()
     QCOMPARE(run.status, 1);
     // Nothing half written.
     QVERIFY(!QFile::exists(out));
+}
+
+void TestMSimulation::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the scenario
+    QTest::addColumn<QString>("message");       // the first line on stderr
+    // Milliseconds beyond a qint64 once wrapped to a row on every tick, or to a run
+    // that ended at once.
+    QTest::newRow("every beyond the clock")
+        << QStringList{"--every", "1e300"}
+        << "Too long an interval '1e300' for --every: the clock counts at most "
+           "9223372036854776 seconds";
+    QTest::newRow("for beyond the clock")
+        << QStringList{"--for", "1e300"}
+        << "Too long a run '1e300' for --for: the clock counts at most 153722867280912 minutes";
+    QTest::newRow("every under a millisecond")
+        << QStringList{"--every", "1e-300"}
+        << "Too short an interval '1e-300' for --every: the clock counts whole milliseconds";
+    // Milliseconds that fit, but not added to a late start.
+    QTest::newRow("for beyond the dates")
+        << QStringList{"--start", "2200-01-01T00:00:00", "--for", "153722867280000"}
+        << "Too long a run '1.53723e+14' for --for: the clock cannot count that far from "
+           "2200-01-01T00:00:00.000";
+    QTest::newRow("every beyond the dates")
+        << QStringList{"--start", "2200-01-01T00:00:00", "--every", "9.22337e15"}
+        << "Too long an interval '9.22337e+15' for --every: the clock cannot count that far "
+           "from 2200-01-01T00:00:00.000";
+    QTest::newRow("overwrite without save")
+        << QStringList{"--overwrite"} << "--overwrite goes with --save-as";
+}
+
+void TestMSimulation::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("tracks.csv"));
+    const Run run = runSim(QStringList{drill, QStringLiteral("--out"), out} + arguments);
+    QCOMPARE(run.status, 2);
+    const QString err = QString::fromUtf8(run.err);
+    QCOMPARE(err.section(QLatin1Char('\n'), 0, 0), message);
+    QVERIFY2(err.contains(QStringLiteral("\nUsage: mernav-sim ")), qPrintable(err));
+    QVERIFY(!QFile::exists(out));
+}
+
+void TestMSimulation::outputIntoAPipeOrStandardOutput()
+{
+    QTemporaryDir folder;
+    const QStringList run10 = {drill, QStringLiteral("--for"), QStringLiteral("10")};
+    const Run reference = runSim(
+        run10 + QStringList{QStringLiteral("--out"), folder.filePath(QStringLiteral("t.csv"))});
+    QCOMPARE(reference.status, 0);
+    const QByteArray tracks = testutils::readFile(folder.filePath(QStringLiteral("t.csv")));
+    QVERIFY(tracks.startsWith("time,ship,"));
+
+    // Written through, as a device would be; the pipe stays a pipe.
+    testutils::Fifo fifo(folder.filePath(QStringLiteral("pipe")));
+    QVERIFY(fifo.isOpen());
+    const Run piped = runSim(run10 + QStringList{QStringLiteral("--out"), fifo.path()});
+    QCOMPARE(piped.status, 0);
+    QCOMPARE(fifo.read(), tracks);
+    QVERIFY2(fifo.isStillAFifo(), "the pipe was replaced by a file");
+
+    // "-" is standard output, not a file of that name.
+    const Run dash =
+        runSim(run10 + QStringList{QStringLiteral("--out"), QStringLiteral("-")}, folder.path());
+    QCOMPARE(dash.status, 0);
+    QCOMPARE(dash.out, tracks);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("-"))));
+}
+
+void TestMSimulation::saveAsRefusesExistingFiles()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("save/drill.xml"));
+    const QString out = folder.filePath(QStringLiteral("t.csv"));
+    const QStringList arguments = {
+        drill, QStringLiteral("--for"), QStringLiteral("1"), "--out", out, "--save-as", target};
+    QDir().mkpath(folder.filePath(QStringLiteral("save/drill")));
+    const QByteArray foreign("someone else's");
+    QFile events(folder.filePath(QStringLiteral("save/drill/events.xml")));
+    QVERIFY(events.open(QIODevice::WriteOnly));
+    events.write(foreign);
+    events.close();
+
+    // Refused before the run: nothing is written.
+    const Run refused = runSim(arguments);
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(QString::fromUtf8(refused.err),
+             QStringLiteral("Error writing to file '%1'\nThe file exists. It is replaced only "
+                            "when you confirm the overwrite.\n")
+                 .arg(events.fileName()));
+    QCOMPARE(testutils::readFile(events.fileName()), foreign);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(out));
+
+    const Run confirmed = runSim(arguments + QStringList{QStringLiteral("--overwrite")});
+    QCOMPARE(confirmed.status, 0);
+    QVERIFY(testutils::readFile(events.fileName()) != foreign);
+    QCOMPARE(runSim({target, QStringLiteral("--mode"), QStringLiteral("film"),
+                     QStringLiteral("--out"), out})
+                 .status,
+             0);
+
+    // Any other suffix is refused, so an unrelated file cannot be taken for a header.
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    const Run text = runSim({drill, QStringLiteral("--save-as"), notes, QStringLiteral("--out"),
+                             out, QStringLiteral("--overwrite")});
+    QCOMPARE(text.status, 1);
+    QCOMPARE(QString::fromUtf8(text.err),
+             QStringLiteral("Error writing to file '%1'\nA scenario is saved as a \".xml\" "
+                            "file, not as \".txt\".\n")
+                 .arg(notes));
+    QVERIFY(!QFile::exists(notes));
 }
 
 QTEST_GUILESS_MAIN(TestMSimulation)
