@@ -1,7 +1,7 @@
 # Shared set-up of ./mernav.sh and ./test.sh: installs the missing Debian packages
 # and configures and builds into build/. Sourced, not run.
 
-MERNAV_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+MERNAV_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev python3
                  libbenchmark-dev)
 
 mernav_missing_packages() {

@@ -25,6 +25,15 @@ public:
     QString typeName() const override { return QStringLiteral("Mark"); }
     int *runs;
 };
+
+// Only the battle's timer ticks the clock on its own; this battle shows whether a tick is
+// pending, so that a stopped clock is checked without waiting for one that never comes.
+class ProbedBattle : public Battle
+{
+public:
+    ProbedBattle() : Battle(nullptr, std::make_unique<MSeaMap>(chart), nullptr, begin) {}
+    bool tickPending() const { return _timer.isActive(); }
+};
 } // namespace
 
 class TestBattleClock : public QObject
@@ -123,19 +132,23 @@ void TestBattleClock::pauseBeforeStartDoesNothing()
 void TestBattleClock::playPauseToggle()
 {
     testutils::IsolatedEnvironment env;
-    testutils::BattleFixture battle(chart, begin);
-    battle->slotPlay();
-    QCOMPARE(battle->info().runState, int(BattleInfo::Running));
-    battle->slotPause();
-    QCOMPARE(battle->info().runState, int(BattleInfo::Paused));
-    const QDateTime paused = battle->currentTime();
-    QTest::qWait(200); // a paused clock does not move
-    QCOMPARE(battle->currentTime(), paused);
-    battle->slotPause();
-    QCOMPARE(battle->info().runState, int(BattleInfo::Running));
+    ProbedBattle battle;
+    battle.slotPlay();
+    QCOMPARE(battle.info().runState, int(BattleInfo::Running));
+    QVERIFY(battle.tickPending());
+    battle.slotPause();
+    QCOMPARE(battle.info().runState, int(BattleInfo::Paused));
+    // A paused clock does not move: no tick is pending, and pending events move nothing.
+    const QDateTime paused = battle.currentTime();
+    QVERIFY(!battle.tickPending());
+    QCoreApplication::processEvents();
+    QCOMPARE(battle.currentTime(), paused);
+    battle.slotPause();
+    QCOMPARE(battle.info().runState, int(BattleInfo::Running));
+    QVERIFY(battle.tickPending());
     // The timer drives ticks while running.
-    QTRY_VERIFY_WITH_TIMEOUT(battle->currentTime() > paused, 2000);
-    battle->slotPause();
+    QTRY_VERIFY_WITH_TIMEOUT(battle.currentTime() > paused, 2000);
+    battle.slotPause();
 }
 
 void TestBattleClock::tickExecutesDueEventsThenNotifies()
