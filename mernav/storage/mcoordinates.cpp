@@ -114,15 +114,16 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
                                       .arg(QString::number(degrees), text));
     }
 
-    // Minutes and seconds may run past 60, but what they add up to must pass the same
-    // check: the file form written for the value is read back.
+    // Minutes and seconds may run past 60, but what they add up to must lie on the
+    // globe, so that the file form written for the value reads back: no latitude
+    // beyond a pole, no longitude beyond 180.
     const double value = compose(sign, double(degrees), double(minutes), seconds);
     const double whole = std::trunc(std::fabs(value));
     const bool fraction = std::fabs(value) != whole;
     if (longitude && (whole > 180.0 || (whole == 180.0 && fraction)))
         M_THROW(MConfigException, tr("Degrees should be from 0 to 180. '%1' found in '%2'")
                                       .arg(QString::number(whole, 'g', 15), text));
-    if (!longitude && whole > 90.0)
+    if (!longitude && (whole > 90.0 || (whole == 90.0 && fraction)))
         M_THROW(MConfigException, tr("Degrees should be from 0 to 90. '%1' found in '%2'")
                                       .arg(QString::number(whole, 'g', 15), text));
     return value;

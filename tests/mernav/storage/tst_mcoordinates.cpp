@@ -75,7 +75,6 @@ void TestMCoordinates::parse_data()
     QTest::newRow("lower case south, no seconds") << "s 1d 30m" << Lat << -1.5;
     QTest::newRow("east 180 exactly") << "E 180D 0M 0S" << Lon << 180.0;
     QTest::newRow("west 180") << "W 180D" << Lon << -180.0;
-    QTest::newRow("latitude 90 with minutes") << "N 90D 30M" << Lat << 90.5;
     QTest::newRow("south pole") << "S 90D" << Lat << -90.0;
     QTest::newRow("fractional seconds") << "E 10D 5M 12.5S" << Lon << dms(10, 5, 12.5);
     QTest::newRow("seconds without minutes") << "E 5D 7S" << Lon << dms(5, 0, 7);
@@ -147,7 +146,13 @@ void TestMCoordinates::parseErrors_data()
                                  << "Degrees should be from 0 to 90. '91' found in 'N 91D'";
     QTest::newRow("latitude 120 south")
         << "S 120D 0M 0S" << Lat << "Degrees should be from 0 to 90. '120' found in 'S 120D 0M 0S'";
-    // Minutes and seconds past 60 carry into the degrees, which are checked again.
+    // Minutes and seconds past 60 carry into the degrees, which are checked again; no
+    // latitude lies beyond a pole (it would be written as one that does not read back).
+    QTest::newRow("latitude 90 and a minute")
+        << "N 90D 30M" << Lat << "Degrees should be from 0 to 90. '90' found in 'N 90D 30M'";
+    QTest::newRow("latitude carried to 90 and a fraction")
+        << "N90D59M59.999999S" << Lat
+        << "Degrees should be from 0 to 90. '90' found in 'N90D59M59.999999S'";
     QTest::newRow("latitude carried past 90 by minutes")
         << "N 3D 54294M" << Lat << "Degrees should be from 0 to 90. '907' found in 'N 3D 54294M'";
     QTest::newRow("latitude carried past 90 by seconds")
