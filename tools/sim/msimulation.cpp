@@ -1,8 +1,7 @@
 #include "msimulation.h"
 
 #include "mernav/ai/mais.h"
-#include "mernav/model/battleedit.h"
-#include "mernav/model/battlegame.h"
+#include "mernav/ai/mmode.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
 #include "mernav/model/munits.h"
@@ -192,16 +191,20 @@ bool MSimulation::parseArguments(const QStringList &arguments, Options &options,
 
 MSimulation::MSimulation(const Options &options) : _options(options) {}
 
-MSimulation::~MSimulation()
+MSimulation::~MSimulation() = default;
+
+Battle *MSimulation::battle() const
 {
-    _ais.reset();
-    if (MEnvironment::current().battle() == _battle.get())
-        MEnvironment::current().setBattle(nullptr);
+    return _mode ? _mode->battle() : nullptr;
+}
+
+MAIs *MSimulation::ais() const
+{
+    return _mode ? _mode->ais() : nullptr;
 }
 
 void MSimulation::run()
 {
-    MEnvironment &environment = MEnvironment::current();
     const QString scenario = QFileInfo(_options.scenario).absoluteFilePath();
     QDateTime start = _options.start;
     if (!start.isValid())
@@ -229,46 +232,25 @@ void MSimulation::run()
         Battle::checkSaveAsTarget(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
                                                              : Battle::Overwrite::Refuse);
 
-    // As the mode state builds its battle.
-    environment.setProgress(5, tr("Creating new scenario..."));
-    const MScenarioStart reference{scenario, start};
-    switch (_options.mode) {
-    case Mode::Film:
-        _battle = std::make_unique<Battle>(reference);
-        break;
-    case Mode::Edit:
-        _battle = std::make_unique<BattleEdit>(reference);
-        break;
-    case Mode::Game:
-        _battle = std::make_unique<BattleGame>(reference);
-        break;
-    }
-    environment.setBattle(_battle.get());
-    environment.setProgress(25, tr("New scenario initialization..."));
-    _battle->load();
-    // The mode's automatic control: it steers in Game mode only. A film shows the
-    // orders the record holds, so its registry, like the Edit one, never runs.
-    if (_options.mode == Mode::Game)
-        _ais = std::make_unique<MAIs>(_battle.get(), nullptr, QStringLiteral("ais"));
-    else
-        _ais = std::make_unique<MAIsEdit>(_battle.get(), nullptr, QStringLiteral("ais"));
-    _ais->init();
-    _battle->slotSetSpeed(_options.speed);
+    static constexpr MMode::Kind kinds[] = {MMode::Film, MMode::Edit, MMode::Game};
+    _mode = std::make_unique<MMode>(kinds[int(_options.mode)], MScenarioStart{scenario, start});
+    Battle *battle = _mode->battle();
+    battle->slotSetSpeed(_options.speed);
 
-    QDateTime end = _battle->header()->endDate();
+    QDateTime end = battle->header()->endDate();
     if (_options.until.isValid())
         end = _options.until;
     else if (length >= 0)
         end = start.addMSecs(length);
 
-    QDateTime next = _battle->currentTime();
+    QDateTime next = battle->currentTime();
     sample();
     next = next.addMSecs(every);
-    while (_battle->currentTime() < end) {
-        _battle->tick();
-        if (_battle->currentTime() >= next) {
+    while (battle->currentTime() < end) {
+        battle->tick();
+        if (battle->currentTime() >= next) {
             sample();
-            while (next <= _battle->currentTime())
+            while (next <= battle->currentTime())
                 next = next.addMSecs(every);
         }
     }
@@ -277,14 +259,14 @@ void MSimulation::run()
     MXmlConfig::saveBytes(output, _options.out.isEmpty() ? QStringLiteral("-") : _options.out);
 
     if (!saveAs.isEmpty())
-        _battle->saveAs(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
-                                                   : Battle::Overwrite::Refuse);
+        _mode->saveAs(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
+                                                 : Battle::Overwrite::Refuse);
 }
 
 void MSimulation::sample()
 {
-    const QDateTime t = _battle->currentTime();
-    MShips *ships = _battle->ships();
+    const QDateTime t = battle()->currentTime();
+    MShips *ships = battle()->ships();
     MShipGroup *database = ships->unusedShips();
     for (BattleObject *object : ships->collect(BattleObject::Ships)) {
         if (!object->program() || (database && database->find(object->name()) == object))

@@ -10,6 +10,7 @@
 #include <memory>
 
 class MAIs;
+class MMode;
 class QIODevice;
 
 // A command line that cannot run: the runner prints it with the usage and exits 2.
@@ -54,8 +55,8 @@ public:
     // sample interval that the clock cannot reach from the start.
     void run();
 
-    Battle *battle() const { return _battle.get(); }
-    MAIs *ais() const { return _ais.get(); }
+    Battle *battle() const;
+    MAIs *ais() const;
 
 private:
     void sample();
@@ -70,9 +71,8 @@ private:
     };
 
     Options _options;
-    std::unique_ptr<Battle> _battle;
-    // Declared after the battle: it goes first, as the mode's registry does.
-    std::unique_ptr<MAIs> _ais;
+    // The battle and its registry, as the window's mode state builds them.
+    std::unique_ptr<MMode> _mode;
     QStringList _shipOrder;
     std::vector<Row> _rows;
 };
