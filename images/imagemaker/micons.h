@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The tool-bar icons, the window icon, the property editor's reset mark and the
+// country flags, each drawn at the size the program shows it.
+namespace MIcons {
+
+// Whether the name ("zoomin.png", "flag1.png", ...) is one of these drawings.
+bool knows(const QString &name);
+// The drawing on a transparent background; a null image for any other name.
+QImage icon(const QString &name);
+
+} // namespace MIcons
