@@ -1,0 +1,111 @@
+#pragma once
+
+#include "mernav/shell/mappmodes.h"
+#include "mernav/shell/mdisplayunits.h"
+#include "mernav/storage/menvironment.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class Battle;
+class MAppState;
+class MFactory;
+class MMainWindow;
+class QProgressDialog;
+class QSettings;
+class QSplashScreen;
+class QTranslator;
+
+// The one application object: settings, translations, splash screen, display units,
+// the current mode's factory and state, and the progress dialog of a mode change. It
+// is the environment the core asks for the program folder, the log, the progress and
+// the current battle, and the only place where the mode changes.
+class MApplication : public QApplication, public MEnvironment
+{
+    Q_OBJECT
+
+public:
+    MApplication(int &argc, char **argv);
+    ~MApplication() override;
+
+    // Null before construction and after destruction.
+    static MApplication *instance();
+
+    // The current mode's battle, or null in Undefined.
+    Battle *battle() const override;
+    bool hasBattle() const;
+    QSettings *settings() const { return _settings; }
+    QString dataDir() const { return _dataDir; }
+    QString saveDir() const { return _saveDir; }
+    MDisplayUnits &displayUnits() { return *_displayUnits; }
+    MFactory *factory() const { return _factory.get(); }
+    MAppState *appState() const { return _appState.get(); }
+    QProgressDialog *progressDialog() const;
+    MMainWindow *mainWindow() const;
+    MAppModes mode() const;
+
+    // Empty names are refused with the warning "Empty file name requested".
+    QString absolutePath(const QString &name) const { return MEnvironment::absolutePath(name); }
+    QString relativePath(const QString &path) const { return MEnvironment::relativePath(path); }
+
+    // While a mode change runs: throws MConfigException once the user cancelled.
+    void setProgress(int value, const QString &label) override;
+    bool showsProgress() const override;
+
+    // Tears the current mode down and builds the requested one; a load that fails
+    // leaves the program in Undefined with one log line.
+    void setMode(MAppModes mode, const MScenarioStart &scenario);
+
+    // The factory of a mode value; anything outside Play..Game gives Undefined's.
+    static MAppModes modeOf(int value);
+
+    bool event(QEvent *event) override;
+
+public slots:
+    // Re-emitted as logMessage; the core's log lines come here too.
+    void log(const QString &line) override;
+
+signals:
+    void newScenario();
+    void aboutToQuitBattle();
+    void modeChanged(MAppModes oldMode, MAppModes newMode);
+    void logMessage(const QString &text);
+    // Every progress step of a mode change, before the cancel is looked at.
+    void progressChanged(int value, const QString &label);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void loadTranslators();
+    void showSplash();
+    // Runs a posted mode change with its progress dialog.
+    void changeMode(MAppModes mode, const MScenarioStart &scenario);
+    void fallBackToUndefined();
+
+    QSettings *_settings = nullptr;
+    int _newScenarioTimer = 0;
+    int _splashTimer = 0;
+    QString _dataDir;
+    QString _saveDir;
+    // The state goes before its factory's products' owner, the window, is gone.
+    std::unique_ptr<MAppState> _appState;
+    std::unique_ptr<MFactory> _factory;
+    std::unique_ptr<MDisplayUnits> _displayUnits;
+    QSplashScreen *_splash = nullptr;
+    QPointer<QProgressDialog> _progressDialog;
+    QPointer<MMainWindow> _mainWindow;
+    std::vector<QTranslator *> _translators;
+    bool _changing = false;
+    bool _quitting = false;
+    struct PendingChange
+    {
+        MAppModes mode;
+        MScenarioStart scenario;
+    };
+    std::vector<PendingChange> _pending;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The units values are shown in. Codes: 0 "mm", 1 "cm", 2 "m", 3 "km", 4 "cable",
+// 5 "mile", 6 "degree", 7 "knots", 8 "km per hour", 9 "inch".
+struct MDisplayUnits
+{
+    enum Code {
+        Millimetre = 0,
+        Centimetre = 1,
+        Metre = 2,
+        Kilometre = 3,
+        Cable = 4,
+        Mile = 5,
+        Degree = 6,
+        Knots = 7,
+        KmPerHour = 8,
+        Inch = 9
+    };
+
+    int shipSize = Metre;
+    int distance = Cable;
+    int speed = Knots;
+    int armor = Millimetre;
+    int caliber = Millimetre;
+
+    // "Options"/"Units": a missing key keeps its default.
+    static MDisplayUnits read(QSettings &settings);
+    void write(QSettings &settings) const;
+
+    bool operator==(const MDisplayUnits &) const = default;
+};
+
+// Text of a value for the mouse-position line and the property panel. kind 3: a
+// coordinate (axis 0 longitude, 1 latitude) in its display form; kind 8: an angle in
+// radians as degrees, minutes and seconds; anything else: 6 significant digits.
+QString formatValue(double value, int kind, int axis);

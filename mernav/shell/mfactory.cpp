@@ -1,0 +1,124 @@
+#include "mernav/shell/mfactory.h"
+
+#include "mernav/ai/mais.h"
+#include "mernav/ai/mmode.h"
+#include "mernav/map/mobservercentral.h"
+#include "mernav/model/battleobserver.h"
+#include "mernav/shell/mapplication.h"
+#include "mernav/shell/mappstate.h"
+#include "mernav/shell/mmainwindowstateedit.h"
+#include "mernav/shell/mmainwindowstategame.h"
+#include "mernav/shell/mmainwindowstateplay.h"
+#include "mernav/shell/mmainwindowstateundefined.h"
+
+namespace {
+// Every product comes back with its second construction stage done.
+template <typename T> T *initialised(T *object)
+{
+    object->init();
+    return object;
+}
+} // namespace
+
+MFactory::~MFactory() = default;
+
+MAIs *MFactory::createAIs(Battle *battle, QObject *parent)
+{
+    std::unique_ptr<MAIs> ais;
+    MApplication *application = MApplication::instance();
+    if (battle && application && application->appState())
+        ais = application->appState()->takeAIs(battle);
+    if (!ais) {
+        // Only Game steers; Play and Edit show connections without running them.
+        const MMode::Kind kind = mode() == Play   ? MMode::Film
+                                 : mode() == Edit ? MMode::Edit
+                                                  : MMode::Game;
+        ais = MMode::createAIs(kind, battle);
+        ais->init();
+    }
+    ais->setParent(parent);
+    return ais.release();
+}
+
+MFactory *MFactory::createFactory(int mode)
+{
+    switch (MApplication::modeOf(mode)) {
+    case Play:
+        return new MFactoryPlay;
+    case Edit:
+        return new MFactoryEdit;
+    case Game:
+        return new MFactoryGame;
+    case Undefined:
+        break;
+    }
+    return new MFactoryUndefined;
+}
+
+MAppState *MFactoryUndefined::createAppState()
+{
+    return new MAppStateUndefined;
+}
+
+MMainWindowState *MFactoryUndefined::createMainWindowState(Battle *battle, MMainWindow *window)
+{
+    return initialised(
+        new MMainWindowStateUndefined(battle, window, QStringLiteral("mainWindowStateUndefined")));
+}
+
+BattleObserver *MFactoryUndefined::createObserverCentral(MUiState *, Battle *battle,
+                                                         QObject *parent, const QString &)
+{
+    return initialised(new BattleObserver(battle, parent, QString()));
+}
+
+MAppState *MFactoryPlay::createAppState()
+{
+    return new MAppStatePlay;
+}
+
+MMainWindowState *MFactoryPlay::createMainWindowState(Battle *battle, MMainWindow *window)
+{
+    return initialised(
+        new MMainWindowStatePlay(battle, window, QStringLiteral("mainWindowStatePlay")));
+}
+
+BattleObserver *MFactoryPlay::createObserverCentral(MUiState *uiState, Battle *battle,
+                                                    QObject *parent, const QString &name)
+{
+    return initialised(new MObserverCentralPlay(uiState, battle, parent, name));
+}
+
+MAppState *MFactoryEdit::createAppState()
+{
+    return new MAppStateEdit;
+}
+
+MMainWindowState *MFactoryEdit::createMainWindowState(Battle *battle, MMainWindow *window)
+{
+    return initialised(
+        new MMainWindowStateEdit(battle, window, QStringLiteral("mainWindowStateEdit")));
+}
+
+BattleObserver *MFactoryEdit::createObserverCentral(MUiState *uiState, Battle *battle,
+                                                    QObject *parent, const QString &name)
+{
+    return initialised(new MObserverCentralEdit(uiState, battle, parent, name));
+}
+
+MAppState *MFactoryGame::createAppState()
+{
+    return new MAppStateGame;
+}
+
+MMainWindowState *MFactoryGame::createMainWindowState(Battle *battle, MMainWindow *window)
+{
+    return initialised(
+        new MMainWindowStateGame(battle, window, QStringLiteral("mainWindowStateGame")));
+}
+
+BattleObserver *MFactoryGame::createObserverCentral(MUiState *uiState, Battle *battle,
+                                                    QObject *parent, const QString &name)
+{
+    return initialised(new MObserverCentralGame(uiState, battle, parent, name));
+}

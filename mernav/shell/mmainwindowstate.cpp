@@ -1,0 +1,741 @@
+#include "mernav/shell/mmainwindowstate.h"
+
+#include "mernav/ai/mais.h"
+#include "mernav/map/mobservercentral.h"
+#include "mernav/map/mzoomevent.h"
+#include "mernav/shell/mapplication.h"
+#include "mernav/shell/mappmodes.h"
+#include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mfactory.h"
+#include "mernav/shell/mlog.h"
+#include "mernav/shell/mmaintexts.h"
+#include "mernav/shell/mmainwindow.h"
+#include "mernav/shell/muistate.h"
+#include "mernav/storage/menvironment.h"
+#include "mernav/storage/mexception.h"
+#include "mernav/storage/mimages.h"
+#include "mernav/storage/mscenarioheader.h"
+#include "mernav/storage/ui/mscenariosave.h"
+#include "mernav/storage/ui/mscenarioselection.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"));
+}
+
+// The three file pictures are drawn here rather than embedded.
+QImage drawnImage(int kind)
+{
+    QImage image(22, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 60), 1.0));
+    if (kind == 0) { // save: a floppy disk
+        painter.setBrush(QColor(60, 90, 160));
+        painter.drawRect(QRectF(3.5, 3.5, 15, 15));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(6.5, 3.5, 9, 6));
+        painter.setBrush(QColor(200, 200, 210));
+        painter.drawRect(QRectF(6.5, 12.5, 9, 6));
+    } else if (kind == 1) { // new: a sheet with a folded corner
+        painter.setBrush(Qt::white);
+        const QPointF sheet[] = {{5.5, 2.5}, {13.5, 2.5}, {17.5, 6.5}, {17.5, 19.5}, {5.5, 19.5}};
+        painter.drawPolygon(sheet, 5);
+        painter.drawPolyline(QPolygonF({{13.5, 2.5}, {13.5, 6.5}, {17.5, 6.5}}));
+    } else { // open: a folder
+        painter.setBrush(QColor(230, 190, 80));
+        const QPointF folder[] = {{2.5, 5.5},  {8.5, 5.5},   {10.5, 7.5},
+                                  {19.5, 7.5}, {19.5, 18.5}, {2.5, 18.5}};
+        painter.drawPolygon(folder, 6);
+        painter.setBrush(QColor(245, 215, 120));
+        const QPointF flap[] = {{2.5, 18.5}, {5.5, 10.5}, {21.5, 10.5}, {19.5, 18.5}};
+        painter.drawPolygon(flap, 4);
+    }
+    return image;
+}
+
+// Play and pause, 16x16.
+QIcon battleIcon(bool play)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(play ? QColor(30, 140, 50) : QColor(40, 60, 140));
+    if (play) {
+        const QPointF triangle[] = {{4, 2}, {14, 8}, {4, 14}};
+        painter.drawPolygon(triangle, 3);
+    } else {
+        painter.drawRect(QRectF(3, 2, 4, 12));
+        painter.drawRect(QRectF(9, 2, 4, 12));
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+QIcon MMainWindowState::embeddedIcon(const char *name)
+{
+    return QIcon(QPixmap::fromImage(MImages::image(QLatin1String(name))));
+}
+
+MMainWindowState::MMainWindowState(Battle *battle, MMainWindow *window, const QString &name)
+    : BattleObserver(battle, window, name), _window(window), _saveImage(drawnImage(0)),
+      _newImage(drawnImage(1)), _openImage(drawnImage(2))
+{
+    _uiState = new MUiState(this, this);
+    _uiState->setObjectName(QStringLiteral("uistate"));
+    _ais = MApplication::instance()->factory()->createAIs(battle, this);
+    _uiState->setAIs(_ais);
+    connect(window, &MMainWindow::newScenario, this, &MMainWindowState::fileOpen);
+    // Ungroup and Order follow the selection.
+    connect(_uiState, &MUiState::selectionChanged, this, &MMainWindowState::slotSelectionChanged);
+    // The battle may go before this state does; nothing may reach it then.
+    if (battle)
+        connect(battle, &QObject::destroyed, this, [this] { _battle = nullptr; });
+}
+
+MMainWindowState::~MMainWindowState()
+{
+    delete _observerCentral.data();
+    clearGui();
+    _window->setFocusProxy(nullptr);
+}
+
+void MMainWindowState::init()
+{
+    clearGui();
+    buildGui();
+    updateActions();
+}
+
+void MMainWindowState::updateActions() {}
+
+bool MMainWindowState::canClose()
+{
+    if (!_battle)
+        return true;
+    const bool wasRunning = _battle->info().runState == BattleInfo::Running;
+    pauseIfRunning();
+    const QMessageBox::StandardButton answer = MDialogs::question(
+        _window, tr("Stop current battle"), tr("Do you really want to stop current battle?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return true;
+    resumeIf(wasRunning);
+    return false;
+}
+
+void MMainWindowState::buildGui() {}
+
+void MMainWindowState::clearGui()
+{
+    QStatusBar *status = _window->statusBar();
+    if (clockLabel) {
+        status->removeWidget(clockLabel);
+        delete clockLabel.data();
+    }
+    status->clearMessage();
+    if (QWidget *central = _window->takeCentralWidget())
+        delete central;
+    _window->menuBar()->clear();
+    const QList<QDockWidget *> docks =
+        _window->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QDockWidget *dock : docks)
+        if (dock != _window->logDock())
+            delete dock;
+    const QList<QToolBar *> toolBars =
+        _window->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolBar *toolBar : toolBars)
+        delete toolBar;
+}
+
+void MMainWindowState::restoreLayout()
+{
+    QSettings settings = settingsStore();
+    const QByteArray stored =
+        settings.value(QStringLiteral("MainWindow/DockWindows") + layoutName()).toByteArray();
+    if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored)))
+        defaultLayout();
+}
+
+void MMainWindowState::saveLayout()
+{
+    QSettings settings = settingsStore();
+    settings.setValue(QStringLiteral("MainWindow/DockWindows") + layoutName(),
+                      QString::fromLatin1(_window->saveState().toBase64()));
+}
+
+QString MMainWindowState::layoutName() const
+{
+    return QStringLiteral("Undefined");
+}
+
+void MMainWindowState::defaultLayout() {}
+
+QAction *MMainWindowState::createAction(const QString &objectName, void (MMainWindowState::*slot)())
+{
+    QAction *action = new QAction(this);
+    MMainTexts::apply(action, objectName);
+    if (slot)
+        connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MMainWindowState::createBaseFileActions()
+{
+    fileNewAction = createAction(QStringLiteral("fileNewAction"), &MMainWindowState::fileNew);
+    fileNewAction->setIcon(QIcon(QPixmap::fromImage(_newImage)));
+    fileOpenAction = createAction(QStringLiteral("fileOpenAction"), &MMainWindowState::fileOpen);
+    fileOpenAction->setIcon(QIcon(QPixmap::fromImage(_openImage)));
+    fileExitAction = createAction(QStringLiteral("fileExitAction"), &MMainWindowState::fileExit);
+}
+
+void MMainWindowState::createSaveActions()
+{
+    fileSaveAction = createAction(QStringLiteral("fileSaveAction"), nullptr);
+    fileSaveAction->setIcon(QIcon(QPixmap::fromImage(_saveImage)));
+    fileSaveAsAction = createAction(QStringLiteral("fileSaveAsAction"), nullptr);
+}
+
+void MMainWindowState::buildFileMenu(const QList<QAction *> &menuItems,
+                                     const QList<QAction *> &toolItems)
+{
+    QMenu *menu = insertMenu(tr("&File"), QStringLiteral("fileMenu"), 0);
+    for (QAction *action : menuItems) {
+        if (action)
+            menu->addAction(action);
+        else
+            menu->addSeparator();
+    }
+    fileToolBar = createToolBar(tr("File"), QStringLiteral("file"));
+    for (QAction *action : toolItems)
+        fileToolBar->addAction(action);
+}
+
+void MMainWindowState::createFileActions()
+{
+    createBaseFileActions();
+    buildFileMenu({fileNewAction, fileOpenAction, nullptr, fileExitAction},
+                  {fileNewAction, fileOpenAction});
+}
+
+QMenu *MMainWindowState::insertMenu(const QString &title, const QString &name, int position)
+{
+    QMenuBar *bar = _window->menuBar();
+    QMenu *menu = new QMenu(title, bar);
+    menu->setObjectName(name);
+    const QList<QAction *> present = bar->actions();
+    if (position >= 0 && position < present.size())
+        bar->insertMenu(present.at(position), menu);
+    else
+        bar->addMenu(menu);
+    return menu;
+}
+
+QToolBar *MMainWindowState::createToolBar(const QString &caption, const QString &name)
+{
+    QToolBar *toolBar = new QToolBar(caption, _window);
+    toolBar->setObjectName(name);
+    _window->addToolBar(Qt::TopToolBarArea, toolBar);
+    toolBar->hide();
+    return toolBar;
+}
+
+void MMainWindowState::arrangeLayout(const QStringList &toolBars, int logHeight)
+{
+    bool first = true;
+    for (const QString &name : toolBars) {
+        QToolBar *toolBar = _window->findChild<QToolBar *>(name, Qt::FindDirectChildrenOnly);
+        if (!toolBar)
+            continue;
+        if (first)
+            _window->addToolBarBreak(Qt::TopToolBarArea);
+        first = false;
+        _window->addToolBar(Qt::TopToolBarArea, toolBar); // moves it to the end of the line
+        toolBar->show();
+    }
+    MLog *log = _window->logDock();
+    log->setFloating(false);
+    _window->addDockWidget(Qt::BottomDockWidgetArea, log);
+    log->show();
+    if (logHeight > 0)
+        _window->resizeDocks({log}, {logHeight}, Qt::Vertical);
+}
+
+void MMainWindowState::fileNew()
+{
+    const bool wasRunning = _battle && _battle->info().runState == BattleInfo::Running;
+    if (canClose())
+        runScenarioSelection(0, wasRunning);
+}
+
+void MMainWindowState::fileOpen()
+{
+    const bool wasRunning = _battle && _battle->info().runState == BattleInfo::Running;
+    if (canClose())
+        runScenarioSelection(1, wasRunning);
+}
+
+void MMainWindowState::fileExit()
+{
+    _window->close();
+}
+
+void MMainWindowState::runScenarioSelection(int page, bool wasRunning)
+{
+    wasRunning = wasRunning || (_battle && _battle->info().runState == BattleInfo::Running);
+    pauseIfRunning();
+    MScenarioSelection dialog(_window, page);
+    if (MDialogs::exec(&dialog) == QDialog::Accepted) {
+        const MScenarioStart start{dialog.fileName(), dialog.startDate()};
+        QCoreApplication::postEvent(MApplication::instance(),
+                                    new MChangeModeEvent(start, MAppModes(dialog.mode())));
+        return;
+    }
+    if (dialog.exitRequested()) {
+        QCoreApplication::quit();
+        return;
+    }
+    resumeIf(wasRunning);
+}
+
+void MMainWindowState::pauseIfRunning()
+{
+    if (_battle && _battle->info().runState == BattleInfo::Running) {
+        _battle->slotPause();
+        updateActions();
+    }
+}
+
+void MMainWindowState::resumeIf(bool wasRunning)
+{
+    if (wasRunning && _battle && _battle->info().runState == BattleInfo::Paused) {
+        _battle->slotPause(); // a paused battle resumes
+        updateActions();
+    }
+}
+
+void MMainWindowState::createViewActions()
+{
+    viewZoomInAction =
+        createAction(QStringLiteral("viewZoomInAction"), &MMainWindowState::viewZoomIn);
+    viewZoomInAction->setIcon(embeddedIcon("zoomin.png"));
+    viewZoomOutAction =
+        createAction(QStringLiteral("viewZoomOutAction"), &MMainWindowState::viewZoomOut);
+    viewZoomOutAction->setIcon(embeddedIcon("zoomout.png"));
+    viewFullViewAction =
+        createAction(QStringLiteral("viewFullViewAction"), &MMainWindowState::viewFullView);
+    viewFullViewAction->setIcon(embeddedIcon("fullview.png"));
+
+    viewModeActionGroup = new QActionGroup(this);
+    viewModeActionGroup->setObjectName(QStringLiteral("viewModeActionGroup"));
+    viewModeActionGroup->setExclusive(true);
+    selectMode = createAction(QStringLiteral("selectMode"), nullptr);
+    selectMode->setIcon(embeddedIcon("select.png"));
+    connectMode = createAction(QStringLiteral("connectMode"), nullptr);
+    connectMode->setIcon(embeddedIcon("connect.png"));
+    scaleMode = createAction(QStringLiteral("scaleMode"), nullptr);
+    scaleMode->setIcon(embeddedIcon("scale.png"));
+    for (QAction *action : {selectMode, connectMode, scaleMode}) {
+        action->setCheckable(true);
+        viewModeActionGroup->addAction(action);
+    }
+    scaleMode->setChecked(true);
+    connect(viewModeActionGroup, &QActionGroup::triggered, this, &MMainWindowState::viewMode);
+
+    QMenu *menu = insertMenu(tr("&View"), QStringLiteral("viewMenu"), 2);
+    viewToolBar = createToolBar(tr("View"), QStringLiteral("view"));
+    for (QAction *action : {viewZoomInAction, viewZoomOutAction, viewFullViewAction}) {
+        menu->addAction(action);
+        viewToolBar->addAction(action);
+    }
+    menu->addSeparator();
+    viewToolBar->addSeparator();
+    for (QAction *action : {selectMode, connectMode, scaleMode}) {
+        menu->addAction(action);
+        viewToolBar->addAction(action);
+    }
+}
+
+void MMainWindowState::viewZoomIn()
+{
+    if (_observerCentral)
+        QCoreApplication::postEvent(_observerCentral, new MZoomEvent(0));
+}
+
+void MMainWindowState::viewZoomOut()
+{
+    if (_observerCentral)
+        QCoreApplication::postEvent(_observerCentral, new MZoomEvent(1));
+}
+
+void MMainWindowState::viewFullView()
+{
+    if (_observerCentral)
+        QCoreApplication::postEvent(_observerCentral, new MZoomEvent(2));
+}
+
+void MMainWindowState::viewMode(QAction *action)
+{
+    if (action == selectMode) {
+        _uiState->setMapMode(MUiState::SelectMode);
+        if (hideConnections)
+            hideConnections->setEnabled(true);
+    } else if (action == scaleMode) {
+        _uiState->setMapMode(MUiState::ScaleMode);
+        if (hideConnections)
+            hideConnections->setEnabled(true);
+    } else if (action == connectMode) {
+        _uiState->setMapMode(MUiState::ConnectMode);
+        // Connections are edited here, so they must stay visible.
+        if (hideConnections)
+            hideConnections->setEnabled(false);
+        if (showConnections && !showConnections->isChecked())
+            showConnections->trigger();
+    }
+}
+
+void MMainWindowState::createCentral()
+{
+    MApplication *application = MApplication::instance();
+    BattleObserver *observer =
+        application->factory()->createObserverCentral(_uiState, _battle, this, QString());
+    _observerCentral = observer;
+    QWidget *map = observer ? observer->widget() : nullptr;
+    if (map) {
+        map->setParent(_window);
+        _window->setCentralWidget(map);
+        map->show();
+        _window->setFocusProxy(map);
+    }
+    if (auto *central = qobject_cast<MObserverCentral *>(observer)) {
+        connect(central, &MObserverCentral::mouseOver, this, &MMainWindowState::slotMouseOver);
+        connect(_uiState, &MUiState::selectionChanged, central,
+                &MObserverCentral::slotSelectionChanged);
+    }
+}
+
+void MMainWindowState::slotMouseOver(const int, const int, const QString &text)
+{
+    _window->statusBar()->showMessage(text, 5000);
+}
+
+void MMainWindowState::slotSelectionChanged(const MUiSelectionInfo &)
+{
+    // The property panel follows the selection once it exists.
+    updateActions();
+}
+
+void MMainWindowState::createHelpActions()
+{
+    helpContentsAction = createAction(QStringLiteral("helpContentsAction"), nullptr);
+    helpIndexAction = createAction(QStringLiteral("helpIndexAction"), nullptr);
+    helpAboutAction = createAction(QStringLiteral("helpAboutAction"), &MMainWindowState::helpAbout);
+    QMenu *menu = insertMenu(tr("&Help"), QStringLiteral("helpMenu"), 6);
+    menu->addAction(helpContentsAction);
+    menu->addAction(helpIndexAction);
+    menu->addSeparator();
+    menu->addAction(helpAboutAction);
+    helpToolBar = createToolBar(tr("Help"), QStringLiteral("help"));
+    QAction *whatsThis = QWhatsThis::createAction(helpToolBar);
+    whatsThis->setObjectName(QStringLiteral("whatsThisAction"));
+    helpToolBar->addAction(whatsThis);
+}
+
+void MMainWindowState::helpAbout()
+{
+    MDialogs::information(
+        _window, tr("Mernav"),
+        tr("<h2>Mernav v. %1</h2><p>Naval warfare at the turn of the century: 1895 - 1905</p>"
+           "<p>A modeller of naval engagements of the steam-and-armour era: build a "
+           "scenario on a chart, command the ships while the clock runs, replay the "
+           "recorded battle like a film.</p>"
+           "<p>This program is free software; you may redistribute it and modify it under "
+           "the terms of its licence. It comes with no warranty.</p>")
+            .arg(QStringLiteral("1.0")));
+}
+
+void MMainWindowState::createShipsActions()
+{
+    buildShipsActions(3, nullptr);
+}
+
+void MMainWindowState::buildShipsActions(int position, QAction *extra)
+{
+    shipsGroupAction =
+        createAction(QStringLiteral("shipsGroupAction"), &MMainWindowState::shipsGroup);
+    shipsGroupAction->setIcon(embeddedIcon("group.png"));
+    shipsUngroupAction =
+        createAction(QStringLiteral("shipsUngroupAction"), &MMainWindowState::shipsUngroup);
+    shipsUngroupAction->setIcon(embeddedIcon("ungroup.png"));
+    QMenu *menu = insertMenu(tr("&Ships"), QStringLiteral("shipsMenu"), position);
+    shipsToolBar = createToolBar(tr("Ships"), QStringLiteral("ships"));
+    for (QAction *action : {shipsGroupAction, shipsUngroupAction, extra}) {
+        if (!action)
+            continue;
+        menu->addAction(action);
+        shipsToolBar->addAction(action);
+    }
+}
+
+void MMainWindowState::shipsGroup()
+{
+    _uiState->slotGroup();
+}
+
+void MMainWindowState::shipsUngroup()
+{
+    _uiState->slotUngroup();
+}
+
+void MMainWindowState::createToolsActions()
+{
+    // The options dialog comes later; the command is there already.
+    toolsOptionsAction = createAction(QStringLiteral("toolsOptionsAction"), nullptr);
+    QMenu *menu = insertMenu(tr("Tools"), QStringLiteral("toolsMenu"), 5);
+    menu->addAction(toolsOptionsAction);
+}
+
+void MMainWindowState::createControlActions(bool withControl)
+{
+    aiCsActionGroup = new QActionGroup(this);
+    aiCsActionGroup->setObjectName(QStringLiteral("aiCsActionGroup"));
+    aiCsActionGroup->setExclusive(true);
+    showConnections = createAction(QStringLiteral("show_connections"), nullptr);
+    showConnections->setIcon(embeddedIcon("show_connections.png"));
+    hideConnections = createAction(QStringLiteral("hide_connections"), nullptr);
+    hideConnections->setIcon(embeddedIcon("hide_connections.png"));
+    for (QAction *action : {showConnections, hideConnections}) {
+        action->setCheckable(true);
+        aiCsActionGroup->addAction(action);
+    }
+    hideConnections->setChecked(true);
+    connect(aiCsActionGroup, &QActionGroup::triggered, this, &MMainWindowState::aiConnections);
+
+    QMenu *menu = insertMenu(tr("Control"), QStringLiteral("controlMenu"), 4);
+    controlToolBar = createToolBar(tr("Control Mode"), QStringLiteral("control"));
+    for (QAction *action : {showConnections, hideConnections}) {
+        menu->addAction(action);
+        controlToolBar->addAction(action);
+    }
+    if (withControl) {
+        createAutoControlActions();
+        menu->addSeparator();
+        controlToolBar->addSeparator();
+        for (QAction *action : {autoControl, manualControl}) {
+            menu->addAction(action);
+            controlToolBar->addAction(action);
+        }
+    }
+    // A map in the connect mode needs the connections shown.
+    if (connectMode && connectMode->isChecked())
+        viewMode(connectMode);
+}
+
+void MMainWindowState::createAutoControlActions()
+{
+    aiControlActionGroup = new QActionGroup(this);
+    aiControlActionGroup->setObjectName(QStringLiteral("aiControlActionGroup"));
+    aiControlActionGroup->setExclusive(true);
+    autoControl = createAction(QStringLiteral("auto_control"), nullptr);
+    autoControl->setIcon(embeddedIcon("auto.png"));
+    manualControl = createAction(QStringLiteral("manual_control"), nullptr);
+    manualControl->setIcon(embeddedIcon("manual.png"));
+    for (QAction *action : {autoControl, manualControl}) {
+        action->setCheckable(true);
+        aiControlActionGroup->addAction(action);
+    }
+    manualControl->setChecked(true);
+    connect(aiControlActionGroup, &QActionGroup::triggered, this, &MMainWindowState::aiControls);
+}
+
+void MMainWindowState::aiConnections(QAction *action)
+{
+    if (action == showConnections)
+        emit _uiState->showChasingConnections(true);
+    else if (action == hideConnections)
+        emit _uiState->showChasingConnections(false);
+}
+
+void MMainWindowState::aiControls(QAction *action)
+{
+    if (!_ais)
+        return;
+    if (action == autoControl)
+        _ais->setAllControlModes(MAI::Automatic);
+    else if (action == manualControl)
+        _ais->setAllControlModes(MAI::Manual);
+}
+
+void MMainWindowState::createBattleActions()
+{
+    battlePlayAction =
+        createAction(QStringLiteral("battlePlayAction"), &MMainWindowState::battlePlay);
+    battlePlayAction->setIcon(battleIcon(true));
+    battlePauseAction =
+        createAction(QStringLiteral("battlePauseAction"), &MMainWindowState::battlePause);
+    battlePauseAction->setIcon(battleIcon(false));
+
+    speedActionGroup = new QActionGroup(this);
+    speedActionGroup->setObjectName(QStringLiteral("speedActionGroup"));
+    speedActionGroup->setExclusive(true);
+    speedActions.clear();
+    for (const char *name : {"battleRealtimeAction", "battleSlowAction", "battleNormalAction",
+                             "battleFastAction", "battleUltraFastAction"}) {
+        QAction *action = createAction(QLatin1String(name), nullptr);
+        action->setCheckable(true);
+        speedActionGroup->addAction(action);
+        speedActions.append(action);
+    }
+    speedActions.at(Speed10x)->setChecked(true);
+    connect(speedActionGroup, &QActionGroup::triggered, this,
+            qOverload<QAction *>(&MMainWindowState::battleSpeedChanged));
+
+    QMenu *menu = insertMenu(tr("&Battle"), QStringLiteral("battleMenu"), 1);
+    menu->addAction(battlePlayAction);
+    menu->addAction(battlePauseAction);
+    menu->addSeparator();
+    for (QAction *action : std::as_const(speedActions))
+        menu->addAction(action);
+
+    battleToolBar = createToolBar(tr("Battle"), QStringLiteral("battle"));
+    battleToolBar->addAction(battlePlayAction);
+    battleToolBar->addAction(battlePauseAction);
+    speedCB = new QComboBox(battleToolBar);
+    speedCB->setObjectName(QStringLiteral("speedCB"));
+    speedCB->setFocusPolicy(Qt::NoFocus);
+    for (QAction *action : std::as_const(speedActions))
+        speedCB->addItem(action->text());
+    speedCB->setCurrentIndex(Speed10x);
+    battleToolBar->addWidget(speedCB);
+    connect(speedCB, qOverload<int>(&QComboBox::activated), this,
+            qOverload<int>(&MMainWindowState::battleSpeedChanged));
+}
+
+void MMainWindowState::battlePlay()
+{
+    if (_battle)
+        _battle->slotPlay();
+    updateActions();
+}
+
+void MMainWindowState::battlePause()
+{
+    if (_battle)
+        _battle->slotPause();
+    updateActions();
+}
+
+void MMainWindowState::battleSpeedChanged(QAction *action)
+{
+    const int index = speedActions.indexOf(action);
+    if (index < 0)
+        M_THROW(MInternalException, tr("Unknown action"));
+    battleSpeedChanged(index);
+}
+
+void MMainWindowState::battleSpeedChanged(int index)
+{
+    if (_battle && index >= Speed1x && index <= Speed60x)
+        _battle->slotSetSpeed(BattleSpeeds(index));
+    focusMap();
+    updateActions();
+}
+
+void MMainWindowState::updateBattleActions()
+{
+    if (!_battle)
+        return;
+    const BattleInfo &info = _battle->info();
+    if (battlePlayAction)
+        battlePlayAction->setEnabled(info.runState != BattleInfo::Running);
+    if (battlePauseAction)
+        battlePauseAction->setEnabled(info.runState == BattleInfo::Running ||
+                                      info.runState == BattleInfo::Paused);
+    const int speed = int(info.speed);
+    if (speed < Speed1x || speed > Speed60x)
+        M_THROW(MInternalException, tr("Unknown battle speed: %1").arg(speed));
+    if (speedCB) {
+        speedCB->setEnabled(true);
+        speedCB->setCurrentIndex(speed);
+    }
+    if (speed < speedActions.size())
+        speedActions.at(speed)->setChecked(true);
+    setClockText();
+}
+
+void MMainWindowState::createStatusClock()
+{
+    QStatusBar *status = _window->statusBar();
+    status->setSizeGripEnabled(false);
+    clockLabel = new QLabel(status);
+    clockLabel->setObjectName(QStringLiteral("clockLabel"));
+    status->addPermanentWidget(clockLabel);
+    setClockText();
+}
+
+void MMainWindowState::setClockText()
+{
+    if (!clockLabel)
+        return;
+    const QDateTime time = _battle ? _battle->currentTime() : QDateTime::currentDateTime();
+    clockLabel->setText(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+void MMainWindowState::focusMap()
+{
+    if (QWidget *map = _window->focusProxy())
+        map->setFocus(Qt::OtherFocusReason);
+}
+
+void MMainWindowState::showError(const QString &text)
+{
+    MEnvironment::current().log(text);
+    MDialogs::critical(_window, tr("Error"), text);
+}
+
+void MMainWindowState::tearDown()
+{
+    saveLayout();
+    delete _observerCentral.data();
+    clearGui();
+}
+
+void MMainWindowState::saveAsInto(const QString &folder)
+{
+    if (!_battle)
+        return;
+    const QString current = _battle->header()->fileName();
+    MScenarioSave dialog(_window, folder, current, QStringLiteral("savescenariownd"));
+    if (MDialogs::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QString chosen = dialog.fileName();
+    try {
+        if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(current).absoluteFilePath()) {
+            _battle->save();
+        } else {
+            _battle->saveAs(chosen, dialog.overwriteConfirmed() ? Battle::Overwrite::Confirmed
+                                                                : Battle::Overwrite::Refuse);
+        }
+    } catch (const MException &error) {
+        showError(error.message());
+    }
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "mernav/model/battleobserver.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+
+class MAIs;
+class MMainWindow;
+class MUiState;
+struct MUiSelectionInfo;
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// Everything of the main window that depends on the mode: actions, menus, tool bars,
+// docks, the map in the centre and the title. A state builds them from nothing and
+// takes them down again; the window replaces its state on every mode change.
+class MMainWindowState : public BattleObserver
+{
+    Q_OBJECT
+
+public:
+    MMainWindowState(Battle *battle, MMainWindow *window, const QString &name);
+    ~MMainWindowState() override;
+
+    void init() override;
+
+    MMainWindow *window() const { return _window; }
+    MUiState *uiState() const { return _uiState; }
+    MAIs *ais() const { return _ais; }
+    BattleObserver *observerCentral() const { return _observerCentral; }
+
+    virtual void updateActions();
+    // Asked before the window closes or another scenario is opened.
+    virtual bool canClose();
+
+public slots:
+    virtual void fileNew();
+    virtual void fileOpen();
+    virtual void fileExit();
+    virtual void viewZoomIn();
+    virtual void viewZoomOut();
+    virtual void viewFullView();
+    virtual void viewMode(QAction *action);
+    virtual void helpAbout();
+    virtual void shipsGroup();
+    virtual void shipsUngroup();
+    virtual void aiConnections(QAction *action);
+    virtual void aiControls(QAction *action);
+    virtual void battlePlay();
+    virtual void battlePause();
+    virtual void battleSpeedChanged(QAction *action);
+    virtual void battleSpeedChanged(int index);
+    void slotMouseOver(const int x, const int y, const QString &text);
+    void slotSelectionChanged(const MUiSelectionInfo &info);
+
+protected:
+    virtual void buildGui();
+    virtual void clearGui();
+    virtual void restoreLayout();
+    virtual void saveLayout();
+    virtual QString layoutName() const;
+    // Arranges the tool bars and docks of a layout that was never stored.
+    virtual void defaultLayout();
+
+    virtual void createFileActions();
+    virtual void createViewActions();
+    virtual void createCentral();
+    virtual void createHelpActions();
+    virtual void createShipsActions();
+    virtual void createToolsActions();
+    virtual void createControlActions(bool withControl);
+    virtual void createAutoControlActions();
+    virtual void createBattleActions();
+    virtual void createStatusClock();
+
+    // Helpers of the building blocks.
+    QAction *createAction(const QString &objectName, void (MMainWindowState::*slot)());
+    // The embedded picture of that name as an icon.
+    static QIcon embeddedIcon(const char *name);
+    // Group and Ungroup, then `extra` when given, in a menu at `position` and a tool bar.
+    void buildShipsActions(int position, QAction *extra);
+    // New, Open and Exit, without menu or tool bar.
+    void createBaseFileActions();
+    // Save and Save as of the Edit and Game forms.
+    void createSaveActions();
+    // Null entries are separators.
+    void buildFileMenu(const QList<QAction *> &menuItems, const QList<QAction *> &toolItems);
+    QMenu *insertMenu(const QString &title, const QString &name, int position);
+    QToolBar *createToolBar(const QString &caption, const QString &name);
+    // Tool bars by name, first on a new line, then the log at the bottom.
+    void arrangeLayout(const QStringList &toolBars, int logHeight);
+    // The battle actions, the speed box and the clock from the battle's state.
+    void updateBattleActions();
+    // The selection dialog on page 0 (New) or 1 (Open); `wasRunning`: the battle ran
+    // before the user was asked, so a cancel lets it run again.
+    void runScenarioSelection(int page, bool wasRunning);
+    void pauseIfRunning();
+    void resumeIf(bool wasRunning);
+    void setClockText();
+    void focusMap();
+    // Saves the layout, deletes the map and takes the window's widgets down: the
+    // teardown of the modes with a battle.
+    void tearDown();
+    // Save as through the save dialog listing `folder`; Save when the user picked the
+    // current file.
+    void saveAsInto(const QString &folder);
+    // Shows an error of a command to the user; the program goes on.
+    void showError(const QString &text);
+
+    MMainWindow *_window;
+    QImage _saveImage;
+    QImage _newImage;
+    QImage _openImage;
+
+    QAction *fileNewAction = nullptr;
+    QAction *fileOpenAction = nullptr;
+    QAction *fileExitAction = nullptr;
+    QAction *fileSaveAction = nullptr;
+    QAction *fileSaveAsAction = nullptr;
+    QToolBar *fileToolBar = nullptr;
+
+    QAction *viewZoomInAction = nullptr;
+    QAction *viewZoomOutAction = nullptr;
+    QAction *viewFullViewAction = nullptr;
+    QAction *selectMode = nullptr;
+    QAction *scaleMode = nullptr;
+    QAction *connectMode = nullptr;
+    QActionGroup *viewModeActionGroup = nullptr;
+    QToolBar *viewToolBar = nullptr;
+
+    QPointer<BattleObserver> _observerCentral;
+
+    QAction *helpContentsAction = nullptr;
+    QAction *helpIndexAction = nullptr;
+    QAction *helpAboutAction = nullptr;
+    QToolBar *helpToolBar = nullptr;
+
+    QAction *shipsGroupAction = nullptr;
+    QAction *shipsUngroupAction = nullptr;
+    QToolBar *shipsToolBar = nullptr;
+
+    QAction *toolsOptionsAction = nullptr;
+
+    MUiState *_uiState = nullptr;
+
+    QToolBar *controlToolBar = nullptr;
+    QAction *showConnections = nullptr;
+    QAction *hideConnections = nullptr;
+    QActionGroup *aiCsActionGroup = nullptr;
+    QAction *autoControl = nullptr;
+    QAction *manualControl = nullptr;
+    QActionGroup *aiControlActionGroup = nullptr;
+
+    MAIs *_ais = nullptr;
+
+    QComboBox *speedCB = nullptr;
+    QAction *battlePlayAction = nullptr;
+    QAction *battlePauseAction = nullptr;
+    QToolBar *battleToolBar = nullptr;
+    QActionGroup *speedActionGroup = nullptr;
+    QList<QAction *> speedActions;
+
+    QPointer<QLabel> clockLabel;
+};

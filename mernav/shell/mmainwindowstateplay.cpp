@@ -1,0 +1,76 @@
+#include "mernav/shell/mmainwindowstateplay.h"
+
+#include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mmainwindow.h"
+#include "mernav/storage/mscenarioheader.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+MMainWindowStatePlay::MMainWindowStatePlay(Battle *battle, MMainWindow *window, const QString &name)
+    : MMainWindowState(battle, window, name)
+{
+    window->setWindowTitle(tr("%1. Film Mode - Mernav").arg(battle->header()->name()));
+}
+
+MMainWindowStatePlay::~MMainWindowStatePlay()
+{
+    tearDown();
+}
+
+void MMainWindowStatePlay::init()
+{
+    MMainWindowState::init();
+    QCoreApplication::processEvents();
+    createCentral();
+    restoreLayout();
+    focusMap();
+}
+
+void MMainWindowStatePlay::buildGui()
+{
+    createFileActions();
+    createBattleActions();
+    createViewActions();
+    createToolsActions();
+    createHelpActions();
+    createStatusClock();
+}
+
+void MMainWindowStatePlay::createViewActions()
+{
+    MMainWindowState::createViewActions();
+    // A film cannot change who follows whom.
+    connectMode->setEnabled(false);
+    connectMode->setVisible(false);
+}
+
+void MMainWindowStatePlay::updateActions()
+{
+    updateBattleActions();
+}
+
+void MMainWindowStatePlay::slotBattleInfoChanged(const BattleInfo &info)
+{
+    const QDateTime end = _battle->header()->endDate();
+    if (!_finished && end.isValid() && info.currentTime >= end) {
+        _finished = true;
+        // Paused before the box, so the clock stands at the end while it is shown.
+        if (_battle->info().runState == BattleInfo::Running)
+            _battle->slotPause();
+        MDialogs::information(_window, tr("Mernav"), tr("The battle is finished"));
+    }
+    updateActions();
+}
+
+QString MMainWindowStatePlay::layoutName() const
+{
+    return QStringLiteral("Play");
+}
+
+void MMainWindowStatePlay::defaultLayout()
+{
+    arrangeLayout({QStringLiteral("file"), QStringLiteral("battle"), QStringLiteral("view"),
+                   QStringLiteral("help")},
+                  141);
+}

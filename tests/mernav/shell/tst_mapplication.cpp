@@ -1,0 +1,400 @@
+// The application object: start-up, folders, the mode change with its progress and
+// its fall-back, and the factories of the modes.
+
+#include "mernav/ai/mais.h"
+#include "mernav/model/battle.h"
+#include "mernav/model/battleobserver.h"
+#include "mernav/shell/mapplication.h"
+#include "mernav/shell/mappstate.h"
+#include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mfactory.h"
+#include "mernav/shell/mmainwindow.h"
+#include "mernav/shell/mmainwindowstate.h"
+#include "mernav/storage/mscenarioheader.h"
+
+#include "testutils.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QTest>
+
+#include <climits>
+#include <memory>
+
+namespace {
+const QString source = QStringLiteral(MERNAV_SOURCE_DIR);
+int argumentCount = 1;
+char programName[] = "tst_mapplication";
+char *arguments[] = {programName, nullptr};
+
+using ModeChange = QPair<int, int>;
+
+// A program folder with the drill scenario, an application on it, and what it
+// logged and announced. No box or dialog is shown: dialogs are rejected, boxes
+// answered with their escape button.
+class Program
+{
+public:
+    explicit Program(const std::function<void(const QString &home)> &prepare = {})
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("MERNAV_HOME", home.path().toUtf8());
+        for (const QString &file :
+             {QStringLiteral("data/drill.xml"), QStringLiteral("data/drill/map.xml"),
+              QStringLiteral("data/drill/events.xml"), QStringLiteral("data/drill/ai.xml"),
+              QStringLiteral("common/russia.xml"), QStringLiteral("common/japan.xml")})
+            write(file, testutils::readFile(source + QLatin1Char('/') + file));
+        if (prepare)
+            prepare(home.path());
+        MDialogs::setHook([this](const MDialogs::Request &request) {
+            MDialogs::Answer answer;
+            if (request.kind == MDialogs::Kind::Dialog)
+                ++dialogs;
+            answer.result = QDialog::Rejected;
+            answer.button =
+                request.kind == MDialogs::Kind::Question ? QMessageBox::No : QMessageBox::Ok;
+            return answer;
+        });
+        app = std::make_unique<MApplication>(argumentCount, arguments);
+        QObject::connect(app.get(), &MApplication::logMessage, app.get(),
+                         [this](const QString &line) { log.append(line); });
+        QObject::connect(app.get(), &MApplication::modeChanged, app.get(),
+                         [this](MAppModes from, MAppModes to) {
+                             changes.append({from, to});
+                         });
+    }
+    ~Program()
+    {
+        app.reset();
+        MDialogs::setHook({});
+        qunsetenv("MERNAV_HOME");
+    }
+
+    void write(const QString &relative, const QByteArray &content) const
+    {
+        const QString target = home.filePath(relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    MScenarioStart drill() const
+    {
+        const QString header = home.filePath(QStringLiteral("data/drill.xml"));
+        return {header, MScenarioHeader(header).beginDate()};
+    }
+    // As the selection dialog does: posted, then handled by the event loop.
+    void change(MAppModes mode, const MScenarioStart &start)
+    {
+        QCoreApplication::postEvent(app.get(), new MChangeModeEvent(start, mode));
+        QCoreApplication::sendPostedEvents(app.get());
+    }
+    QStringList errors() const
+    {
+        QStringList found;
+        for (const QString &line : log)
+            // The offscreen platform's own remark is no error of ours.
+            if (!line.startsWith(QLatin1String("Debug:")) &&
+                !line.contains(QLatin1String("propagateSizeHints")))
+                found.append(line);
+        return found;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<MApplication> app;
+    QStringList log;
+    QList<ModeChange> changes;
+    int dialogs = 0;
+};
+} // namespace
+
+class TestMApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsUndefined_data();
+    void startsUndefined();
+    void editThenGame();
+    void sameModeAgainReplacesTheBattle();
+    void failedLoadsFallBack_data();
+    void failedLoadsFallBack();
+    void paths_data();
+    void paths();
+    void createFactory_data();
+    void createFactory();
+    void registryOfTheMode_data();
+    void registryOfTheMode();
+};
+
+void TestMApplication::startsUndefined_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("no locale file") << QByteArray();
+    QTest::newRow("locale without translations") << QByteArray("xx_YY\nsecond line\n");
+}
+
+void TestMApplication::startsUndefined()
+{
+    QFETCH(QByteArray, locale);
+    Program program([&](const QString &home) {
+        if (!locale.isNull()) {
+            QFile file(home + QStringLiteral("/locale"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(locale);
+        }
+    });
+    MApplication *app = program.app.get();
+    QCOMPARE(MApplication::instance(), app);
+    QCOMPARE(&MEnvironment::current(), static_cast<MEnvironment *>(app));
+    QCOMPARE(app->mode(), Undefined);
+    QCOMPARE(app->factory()->mode(), Undefined);
+    QVERIFY(!app->hasBattle());
+    QCOMPARE(app->battle(), nullptr);
+    QCOMPARE(app->progressDialog(), nullptr);
+    QVERIFY(app->mainWindow());
+    QVERIFY(app->mainWindow()->state());
+    QCOMPARE(app->mainWindow()->state()->objectName(), QStringLiteral("mainWindowStateUndefined"));
+    QCOMPARE(app->dataDir(), program.home.filePath(QStringLiteral("data")));
+    QCOMPARE(app->saveDir(), program.home.filePath(QStringLiteral("save")));
+    QCOMPARE(app->settings()->organizationName(), QStringLiteral("Mernav"));
+    QCOMPARE(app->settings()->applicationName(), QStringLiteral("Mernav"));
+    QCOMPARE(app->displayUnits(), MDisplayUnits());
+    // Untranslated.
+    QCOMPARE(QCoreApplication::translate("MApplication", "Loading..."),
+             QStringLiteral("Loading..."));
+
+    // The first pass of the event loop opens the scenario selection, once.
+    QCOMPARE(program.dialogs, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(program.dialogs, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(program.dialogs, 1);
+    QVERIFY2(program.errors().isEmpty(), qPrintable(program.errors().join(QLatin1Char('\n'))));
+}
+
+void TestMApplication::editThenGame()
+{
+    Program program;
+    program.change(Edit, program.drill());
+    QCOMPARE(program.changes, (QList<ModeChange>{{-1, -1}, {-1, 1}}));
+    QCOMPARE(program.app->mode(), Edit);
+    QVERIFY(qobject_cast<Battle *>(program.app->battle()));
+    QCOMPARE(program.app->mainWindow()->state()->objectName(),
+             QStringLiteral("mainWindowStateEdit"));
+
+    // Between tearing Edit down and building Game, what was queued is handled: the
+    // old mode's views that go later are gone before the new battle is built.
+    QPointer<QObject> goingLater;
+    bool goneBeforeGame = false;
+    QObject context;
+    QObject::connect(program.app.get(), &MApplication::modeChanged, &context,
+                     [&](MAppModes, MAppModes to) {
+                         if (to == Undefined) {
+                             goingLater = new QObject;
+                             goingLater->deleteLater();
+                         } else {
+                             goneBeforeGame = goingLater.isNull();
+                         }
+                     });
+    QPointer<Battle> editBattle = program.app->battle();
+    program.log.clear();
+    program.changes.clear();
+    program.change(Game, program.drill());
+    QCOMPARE(program.changes, (QList<ModeChange>{{1, -1}, {-1, 2}}));
+    QVERIFY(goneBeforeGame);
+    QVERIFY(editBattle.isNull());
+    QCOMPARE(program.app->mode(), Game);
+    QCOMPARE(program.app->factory()->mode(), Game);
+    QCOMPARE(program.app->progressDialog(), nullptr);
+    QVERIFY2(program.errors().isEmpty(), qPrintable(program.errors().join(QLatin1Char('\n'))));
+}
+
+void TestMApplication::sameModeAgainReplacesTheBattle()
+{
+    Program program;
+    program.change(Game, program.drill());
+    QPointer<Battle> first = program.app->battle();
+    QVERIFY(first);
+    program.change(Game, program.drill());
+    QVERIFY(first.isNull());
+    QVERIFY(program.app->battle());
+    QCOMPARE(program.app->mode(), Game);
+    QCOMPARE(program.changes.mid(1), (QList<ModeChange>{{-1, 2}, {2, -1}, {-1, 2}}));
+}
+
+void TestMApplication::failedLoadsFallBack_data()
+{
+    QTest::addColumn<QString>("brokenFile");
+    QTest::addColumn<int>("cancelAt"); // 0: never
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("broken chart") << "data/drill/map.xml" << 0 << "map.xml";
+    QTest::newRow("broken AI file") << "data/drill/ai.xml" << 0 << "ai.xml";
+    QTest::newRow("missing header") << "-data/drill.xml" << 0 << "drill.xml";
+    QTest::newRow("cancelled at 20 %")
+        << QString() << 20 << "Scenario load process canceled by user";
+    QTest::newRow("cancelled at 1 %") << QString() << 1 << "Scenario load process canceled by user";
+    QTest::newRow("cancelled at 60 %")
+        << QString() << 60 << "Scenario load process canceled by user";
+}
+
+void TestMApplication::failedLoadsFallBack()
+{
+    QFETCH(QString, brokenFile);
+    QFETCH(int, cancelAt);
+    QFETCH(QString, logged);
+
+    Program program;
+    const MScenarioStart start = program.drill();
+    const bool missing = brokenFile.startsWith(QLatin1Char('-'));
+    const QString file = missing ? brokenFile.mid(1) : brokenFile;
+    if (missing)
+        QVERIFY(QFile::remove(program.home.filePath(file)));
+    else if (!file.isEmpty())
+        program.write(file, "<?xml version='1.0'?>\n<Broken");
+    QObject::connect(program.app.get(), &MApplication::progressChanged, program.app.get(),
+                     [&](int value, const QString &) {
+                         if (value == cancelAt)
+                             program.app->progressDialog()->cancel();
+                     });
+    program.change(Game, start);
+
+    QCOMPARE(program.app->mode(), Undefined);
+    QCOMPARE(program.app->factory()->mode(), Undefined);
+    QVERIFY(!program.app->hasBattle());
+    QCOMPARE(MEnvironment::current().battle(), nullptr);
+    QCOMPARE(program.app->mainWindow()->state()->objectName(),
+             QStringLiteral("mainWindowStateUndefined"));
+    QCOMPARE(program.app->progressDialog(), nullptr);
+    const QStringList errors = program.errors();
+    QVERIFY2(errors.size() == 1, qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY2(errors.first().contains(logged), qPrintable(errors.first()));
+    QCOMPARE(program.changes.last(), ModeChange(-1, -1));
+
+    // The program goes on: the same scenario, repaired, loads.
+    if (!file.isEmpty())
+        program.write(file, testutils::readFile(source + QLatin1Char('/') + file));
+    cancelAt = 0;
+    program.change(Game, program.drill());
+    QCOMPARE(program.app->mode(), Game);
+}
+
+void TestMApplication::paths_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::addColumn<QString>("argument"); // %1: the program folder
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("warns");
+
+    QTest::newRow("absolute: empty") << true << ""
+                                     << "" << true;
+    QTest::newRow("absolute: relative name") << true << "data/a.xml"
+                                             << "%1/data/a.xml" << false;
+    QTest::newRow("absolute: absolute name") << true << "/else/a.xml"
+                                             << "/else/a.xml" << false;
+    QTest::newRow("relative: empty") << false << ""
+                                     << "" << true;
+    QTest::newRow("relative: inside") << false << "%1/data/a.xml"
+                                      << "data/a.xml" << false;
+    QTest::newRow("relative: a folder that only starts alike") << false << "%1x/a.xml"
+                                                               << "%1x/a.xml" << false;
+    QTest::newRow("relative: elsewhere") << false << "/else/a.xml"
+                                         << "/else/a.xml" << false;
+    QTest::newRow("relative: already relative") << false << "data/a.xml"
+                                                << "data/a.xml" << false;
+}
+
+void TestMApplication::paths()
+{
+    QFETCH(bool, absolute);
+    QFETCH(QString, argument);
+    QFETCH(QString, result);
+    QFETCH(bool, warns);
+
+    Program program;
+    const QString folder = program.app->programDir();
+    QCOMPARE(folder, QDir::cleanPath(program.home.path()));
+    argument.replace(QStringLiteral("%1"), folder);
+    result.replace(QStringLiteral("%1"), folder);
+    QCOMPARE(absolute ? program.app->absolutePath(argument) : program.app->relativePath(argument),
+             result);
+    QCOMPARE(program.log, warns ? QStringList{QStringLiteral("Warning: Empty file name requested")}
+                                : QStringList{});
+}
+
+void TestMApplication::createFactory_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("mode");
+    for (int value : {INT_MIN, -2, -1, 0, 1, 2, 3, 1001, INT_MAX})
+        QTest::addRow("%d", value) << value << ((value >= 0 && value <= 2) ? value : -1);
+}
+
+void TestMApplication::createFactory()
+{
+    QFETCH(int, value);
+    QFETCH(int, mode);
+
+    std::unique_ptr<MFactory> factory(MFactory::createFactory(value));
+    QCOMPARE(int(factory->mode()), mode);
+    std::unique_ptr<MAppState> state(factory->createAppState());
+    QCOMPARE(int(state->mode()), mode);
+    QCOMPARE(state->battle(), nullptr);
+    if (mode == Undefined) {
+        // Nothing to show without a battle: a plain observer, no map.
+        QObject parent;
+        state->init(MScenarioStart());
+        QCOMPARE(state->battle(), nullptr);
+        BattleObserver *observer =
+            factory->createObserverCentral(nullptr, nullptr, &parent, QStringLiteral("ignored"));
+        QCOMPARE(QString::fromLatin1(observer->metaObject()->className()),
+                 QStringLiteral("BattleObserver"));
+        QCOMPARE(observer->objectName(), QString());
+        QCOMPARE(observer->widget(), nullptr);
+        QCOMPARE(observer->parent(), &parent);
+    }
+}
+
+void TestMApplication::registryOfTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("steers");
+    QTest::newRow("play") << int(Play) << false;
+    QTest::newRow("edit") << int(Edit) << false;
+    QTest::newRow("game") << int(Game) << true;
+}
+
+void TestMApplication::registryOfTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, steers);
+
+    Program program;
+    program.change(MAppModes(mode), program.drill());
+    QCOMPARE(int(program.app->mode()), mode);
+    // The window's state holds the registry the mode loaded with its battle.
+    MAIs *shown = program.app->mainWindow()->state()->ais();
+    QVERIFY(shown);
+    QCOMPARE(shown->parent(), program.app->mainWindow()->state());
+    QCOMPARE(shown->ais().size(), std::size_t(3));
+    QCOMPARE(dynamic_cast<MAIsEdit *>(shown) == nullptr, steers);
+
+    // Asked again, the factory builds another of the same kind from the file.
+    QObject parent;
+    MAIs *again = program.app->factory()->createAIs(program.app->battle(), &parent);
+    QCOMPARE(again->objectName(), QStringLiteral("ais"));
+    QCOMPARE(again->ais().size(), std::size_t(3));
+    QCOMPARE(dynamic_cast<MAIsEdit *>(again) == nullptr, steers);
+}
+
+int main(int argc, char *argv[])
+{
+    // Every test function starts an application of its own.
+    TestMApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mapplication.moc"
