@@ -101,6 +101,16 @@ void MCentral::setBattle(Battle *battle)
         _connections.clear();
         return;
     }
+    // A chart without area can be read and saved, but not shown: there is nothing to
+    // fit into the window and no scale to draw.
+    if (const MSeaMap *chart = battle->seaMap();
+        chart && !(chart->geometry().width() > 0.0 && chart->geometry().height() > 0.0)) {
+        _battle = nullptr;
+        M_THROW(MConfigException,
+                tr("The chart '%1' has no area: its corners lie on one line, so it cannot be "
+                   "shown. Correct its \"Geometry\" element.")
+                    .arg(chart->fileName()));
+    }
     if (MUiState *ui = _observer->uiState(); ui && ui->ais())
         for (MAI *ai : ui->ais()->ais())
             if (auto *chasing = dynamic_cast<MAIChasing *>(ai))

@@ -12,10 +12,16 @@
 #include "mernav/shell/mmainwindowstateundefined.h"
 
 namespace {
-// Every product comes back with its second construction stage done.
+// Every product comes back with its second construction stage done; one whose second
+// stage fails goes again, so that no half-built state stays behind in the window.
 template <typename T> T *initialised(T *object)
 {
-    object->init();
+    try {
+        object->init();
+    } catch (...) {
+        delete object;
+        throw;
+    }
     return object;
 }
 } // namespace

@@ -15,6 +15,8 @@
 #include "testutils.h"
 
 #include <QDialog>
+#include <QDirIterator>
+#include <QMap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
@@ -70,6 +72,18 @@ public:
         app.reset();
         MDialogs::setHook({});
         qunsetenv("MERNAV_HOME");
+    }
+
+    // Every file below the program folder with its contents.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            all.insert(path, testutils::readFile(path));
+        }
+        return all;
     }
 
     void write(const QString &relative, const QByteArray &content) const
@@ -230,15 +244,23 @@ void TestMApplication::failedLoadsFallBack_data()
     QTest::addColumn<QString>("brokenFile");
     QTest::addColumn<int>("cancelAt"); // 0: never
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<QByteArray>("content"); // empty: a file cut short
 
-    QTest::newRow("broken chart") << "data/drill/map.xml" << 0 << "map.xml";
-    QTest::newRow("broken AI file") << "data/drill/ai.xml" << 0 << "ai.xml";
-    QTest::newRow("missing header") << "-data/drill.xml" << 0 << "drill.xml";
+    QTest::newRow("broken chart") << "data/drill/map.xml" << 0 << "map.xml" << QByteArray();
+    QTest::newRow("chart of zero size")
+        << "data/drill/map.xml" << 0 << "map.xml"
+        << QByteArray("<?xml version='1.0'?>\n<Map><Geometry>"
+                      "<BottomLeft X='E 130D 0M 0S' Y='N 34D 24M 0S'/>"
+                      "<TopRight X='E 130D 0M 0S' Y='N 34D 24M 0S'/></Geometry></Map>\n");
+    QTest::newRow("broken ships file") << "common/japan.xml" << 0 << "japan.xml" << QByteArray();
+    QTest::newRow("broken AI file") << "data/drill/ai.xml" << 0 << "ai.xml" << QByteArray();
+    QTest::newRow("missing header") << "-data/drill.xml" << 0 << "drill.xml" << QByteArray();
     QTest::newRow("cancelled at 20 %")
-        << QString() << 20 << "Scenario load process canceled by user";
-    QTest::newRow("cancelled at 1 %") << QString() << 1 << "Scenario load process canceled by user";
+        << QString() << 20 << "Scenario load process canceled by user" << QByteArray();
+    QTest::newRow("cancelled at 1 %")
+        << QString() << 1 << "Scenario load process canceled by user" << QByteArray();
     QTest::newRow("cancelled at 60 %")
-        << QString() << 60 << "Scenario load process canceled by user";
+        << QString() << 60 << "Scenario load process canceled by user" << QByteArray();
 }
 
 void TestMApplication::failedLoadsFallBack()
@@ -246,6 +268,7 @@ void TestMApplication::failedLoadsFallBack()
     QFETCH(QString, brokenFile);
     QFETCH(int, cancelAt);
     QFETCH(QString, logged);
+    QFETCH(QByteArray, content);
 
     Program program;
     const MScenarioStart start = program.drill();
@@ -254,7 +277,9 @@ void TestMApplication::failedLoadsFallBack()
     if (missing)
         QVERIFY(QFile::remove(program.home.filePath(file)));
     else if (!file.isEmpty())
-        program.write(file, "<?xml version='1.0'?>\n<Broken");
+        program.write(file,
+                      content.isEmpty() ? QByteArray("<?xml version='1.0'?>\n<Broken") : content);
+    const QMap<QString, QByteArray> before = program.files();
     QObject::connect(program.app.get(), &MApplication::progressChanged, program.app.get(),
                      [&](int value, const QString &) {
                          if (value == cancelAt)
@@ -272,7 +297,11 @@ void TestMApplication::failedLoadsFallBack()
     const QStringList errors = program.errors();
     QVERIFY2(errors.size() == 1, qPrintable(errors.join(QLatin1Char('\n'))));
     QVERIFY2(errors.first().contains(logged), qPrintable(errors.first()));
-    QCOMPARE(program.changes.last(), ModeChange(-1, -1));
+    // A failed load ends in Undefined; a chart the window cannot show is found only
+    // after the battle loaded, so that mode is left again.
+    QCOMPARE(program.changes.last().second, Undefined);
+    // A failed load writes nothing.
+    QCOMPARE(program.files(), before);
 
     // The program goes on: the same scenario, repaired, loads.
     if (!file.isEmpty())
