@@ -174,6 +174,7 @@ void MMainWindowState::restoreLayout()
         settings.value(QStringLiteral("MainWindow/DockWindows") + layoutName()).toByteArray();
     if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored)))
         defaultLayout();
+    _layoutShown = true;
 }
 
 void MMainWindowState::saveLayout()
@@ -714,7 +715,10 @@ void MMainWindowState::showError(const QString &text)
 
 void MMainWindowState::tearDown()
 {
-    saveLayout();
+    // A state whose building failed before its layout was laid out has nothing of
+    // the user's to keep: its hidden, half-built bars must not become the layout.
+    if (_layoutShown)
+        saveLayout();
     delete _observerCentral.data();
     clearGui();
 }

@@ -168,4 +168,6 @@ protected:
     QList<QAction *> speedActions;
 
     QPointer<QLabel> clockLabel;
+    // restoreLayout ran: the layout on screen is the user's to keep.
+    bool _layoutShown = false;
 };

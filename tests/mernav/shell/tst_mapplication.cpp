@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
@@ -280,6 +281,9 @@ void TestMApplication::failedLoadsFallBack()
         program.write(file,
                       content.isEmpty() ? QByteArray("<?xml version='1.0'?>\n<Broken") : content);
     const QMap<QString, QByteArray> before = program.files();
+    const QString gameLayout = QStringLiteral("MainWindow/DockWindowsGame");
+    program.app->settings()->setValue(gameLayout, QStringLiteral("as the user left it"));
+    const QVariant layoutBefore = program.app->settings()->value(gameLayout);
     QObject::connect(program.app.get(), &MApplication::progressChanged, program.app.get(),
                      [&](int value, const QString &) {
                          if (value == cancelAt)
@@ -300,8 +304,10 @@ void TestMApplication::failedLoadsFallBack()
     // A failed load ends in Undefined; a chart the window cannot show is found only
     // after the battle loaded, so that mode is left again.
     QCOMPARE(program.changes.last().second, Undefined);
-    // A failed load writes nothing.
+    // A failed load writes nothing, not even the layout of a window that was never
+    // shown (its tool bars are hidden until a layout is laid out).
     QCOMPARE(program.files(), before);
+    QCOMPARE(program.app->settings()->value(gameLayout), layoutBefore);
 
     // The program goes on: the same scenario, repaired, loads.
     if (!file.isEmpty())
@@ -421,6 +427,11 @@ void TestMApplication::registryOfTheMode()
 
 int main(int argc, char *argv[])
 {
+    // Test mode keeps settings below HOME, and QSettings takes that folder once per
+    // process: one folder of this run's own for all of them.
+    QTemporaryDir settingsHome;
+    qputenv("HOME", settingsHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (settingsHome.path() + QStringLiteral("/.config")).toUtf8());
     // Every test function starts an application of its own.
     TestMApplication test;
     return QTest::qExec(&test, argc, argv);
