@@ -1,7 +1,9 @@
 #include "mernav/shell/mdialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -82,6 +84,23 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+Overwrite confirmOverwrite(QWidget *parent, const QStringList &files)
+{
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        const QMessageBox::StandardButton answer =
+            question(parent, QCoreApplication::translate("MDialogs", "File exists"),
+                     QCoreApplication::translate(
+                         "MDialogs", "File \n'%1'\nalready exists. Do you want to overwrite it?")
+                         .arg(info.absoluteFilePath()),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No);
+        return answer == QMessageBox::Yes ? Overwrite::Confirmed : Overwrite::Refused;
+    }
+    return Overwrite::NothingExists;
 }
 
 int exec(QDialog *dialog)

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,6 +53,9 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &caption, co
 // The chosen file, or an empty string.
 QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                      const QString &filter, const QString &objectName);
+enum class Overwrite { NothingExists, Confirmed, Refused };
+// Asks once, naming the first of the files that exists, whether it may be replaced.
+Overwrite confirmOverwrite(QWidget *parent, const QStringList &files);
 // Runs a dialog modally (QDialog::exec) and returns its result code.
 int exec(QDialog *dialog);
 

@@ -174,19 +174,8 @@ bool MNewScenario::slotOk(const QString &description)
         return false;
     const QStringList targets = files(MEnvironment::current().dataDir(), baseName());
     // Any of the four files would be replaced, not only the header.
-    for (const QString &target : targets) {
-        const QFileInfo info(target);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        const QMessageBox::StandardButton answer = MDialogs::question(
-            this, tr("File exists"),
-            tr("File \n'%1'\nalready exists. Do you want to overwrite it?")
-                .arg(info.absoluteFilePath()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return false;
-        break;
-    }
+    if (MDialogs::confirmOverwrite(this, targets) == MDialogs::Overwrite::Refused)
+        return false;
     write(targets, description);
     return true;
 }

@@ -84,19 +84,10 @@ void MScenarioSave::slotBeforeAccept()
         return;
     }
     // The header and the three files of its folder are all replaced.
-    for (const QString &file : Battle::saveAsFiles(fullPath())) {
-        const QFileInfo info(file);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        const QMessageBox::StandardButton answer = MDialogs::question(
-            this, tr("File exists"),
-            tr("File \n'%1'\nalready exists. Do you want to overwrite it?")
-                .arg(info.absoluteFilePath()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
-            return;
-        _overwriteConfirmed = true;
-        break;
-    }
+    const MDialogs::Overwrite answer =
+        MDialogs::confirmOverwrite(this, Battle::saveAsFiles(fullPath()));
+    if (answer == MDialogs::Overwrite::Refused)
+        return;
+    _overwriteConfirmed = answer == MDialogs::Overwrite::Confirmed;
     accept();
 }

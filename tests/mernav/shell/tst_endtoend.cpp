@@ -16,6 +16,8 @@
 #include "mernav/storage/ui/mscenarioselection.h"
 #include "mernav/storage/ui/mscenariotable.h"
 
+#include "testutils.h"
+
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QDirIterator>
@@ -41,25 +43,6 @@ QDateTime at(int h, int m, int s = 0)
     return QDateTime(QDate(1905, 5, 20), QTime(h, m, s), Qt::UTC);
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every file below a folder with its contents.
 QMap<QString, QByteArray> files(const QString &folder)
 {
@@ -67,7 +50,7 @@ QMap<QString, QByteArray> files(const QString &folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        all.insert(QDir(folder).relativeFilePath(path), contents(path));
+        all.insert(QDir(folder).relativeFilePath(path), testutils::readFile(path));
     }
     return all;
 }
@@ -239,7 +222,7 @@ void TestEndToEnd::initTestCase()
     QVERIFY(sim.waitForFinished(300000));
     QVERIFY2(sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0,
              sim.readAllStandardError().constData());
-    const QList<QByteArray> lines = contents(csv).split('\n');
+    const QList<QByteArray> lines = testutils::readFile(csv).split('\n');
     QVERIFY(lines.size() > 2);
     for (const QByteArray &line : lines.mid(1)) {
         if (line.isEmpty())
@@ -538,7 +521,7 @@ void TestEndToEnd::brokenChartFallsBack()
     QFETCH(QByteArray, chart);
     // The drill with a chart of its own that the program cannot use.
     const QString data = _home + QStringLiteral("/data");
-    QByteArray header = contents(data + QStringLiteral("/drill.xml"));
+    QByteArray header = testutils::readFile(data + QStringLiteral("/drill.xml"));
     header.replace("<Name>Line ahead drill</Name>", "<Name>Broken drill</Name>");
     header.replace("data/drill/map.xml", "data/broken/map.xml");
     QDir().mkpath(data + QStringLiteral("/broken"));
@@ -586,8 +569,8 @@ int main(int argc, char **argv)
     if (!home.isValid() || !settings.isValid())
         return 1;
     for (const char *folder : {"data", "common"})
-        if (!copyTree(QStringLiteral(MERNAV_BIN_DIR "/") + QLatin1String(folder),
-                      home.filePath(QLatin1String(folder))))
+        if (!testutils::copyTree(QStringLiteral(MERNAV_BIN_DIR "/") + QLatin1String(folder),
+                                 home.filePath(QLatin1String(folder))))
             return 1;
     // Test mode keeps the settings below HOME: this run's own.
     QStandardPaths::setTestModeEnabled(true);

@@ -88,25 +88,6 @@ int countAsked(const QString &captionOrClass)
     return n;
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + QDir(from).relativeFilePath(file).prepend(QLatin1Char('/'));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // "&File|&View": the titles of a menu bar's menus, or a menu's items ("-" a separator).
 QString titles(const QList<QAction *> &actions)
 {
@@ -224,8 +205,8 @@ void TestMMainWindow::cleanup()
     // A test that saved over the drill leaves the next one the shipped files.
     QDir(_home + QStringLiteral("/data/drill")).removeRecursively();
     QFile::remove(drill());
-    QVERIFY(copyTree(QStringLiteral(MERNAV_BIN_DIR "/data/drill"),
-                     _home + QStringLiteral("/data/drill")));
+    QVERIFY(testutils::copyTree(QStringLiteral(MERNAV_BIN_DIR "/data/drill"),
+                                _home + QStringLiteral("/data/drill")));
     QVERIFY(QFile::copy(QStringLiteral(MERNAV_BIN_DIR "/data/drill.xml"), drill()));
 }
 
@@ -575,7 +556,8 @@ void TestMMainWindow::closeAsks()
     QFETCH(bool, runningAfter);
     QFETCH(bool, modifiedAfter);
     QFETCH(bool, saved);
-    const QByteArray shippedEvents = contents(_home + QStringLiteral("/data/drill/events.xml"));
+    const QByteArray shippedEvents =
+        testutils::readFile(_home + QStringLiteral("/data/drill/events.xml"));
     load(MAppModes(mode));
     if (battle()) {
         battle()->setModified(modified);
@@ -606,7 +588,8 @@ void TestMMainWindow::closeAsks()
         QCOMPARE(battle()->isModified(), modifiedAfter);
     }
     // Yes saved the scenario: the events file now holds the initial state only.
-    QCOMPARE(contents(_home + QStringLiteral("/data/drill/events.xml")) != shippedEvents, saved);
+    QCOMPARE(testutils::readFile(_home + QStringLiteral("/data/drill/events.xml")) != shippedEvents,
+             saved);
     if (closes)
         load(Undefined);
 }
@@ -848,7 +831,7 @@ void TestMMainWindow::filmFinishedOnce()
 
 void TestMMainWindow::gameSavesOnlyIntoTheSaveFolder()
 {
-    const QByteArray shipped = contents(drill());
+    const QByteArray shipped = testutils::readFile(drill());
     load(Game);
     QString listed;
     answer = [&](const MDialogs::Request &request) {
@@ -869,17 +852,17 @@ void TestMMainWindow::gameSavesOnlyIntoTheSaveFolder()
     QCOMPARE(listed, QStringLiteral("savescenariownd"));
     const QString saved = MApplication::instance()->saveDir() + QStringLiteral("/mygame.xml");
     QVERIFY2(QFile::exists(saved), qPrintable(saved));
-    QCOMPARE(contents(drill()), shipped);
+    QCOMPARE(testutils::readFile(drill()), shipped);
     QCOMPARE(battle()->header()->fileName(), QFileInfo(saved).absoluteFilePath());
 
     // Now the game lives in the save folder: Save writes there without asking.
     asked.clear();
     battle()->tick();
-    const QByteArray first = contents(saved);
+    const QByteArray first = testutils::readFile(saved);
     action(QStringLiteral("fileSaveAction"))->trigger();
     QCOMPARE(asked.size(), 0);
-    QVERIFY(contents(saved) != first);
-    QCOMPARE(contents(drill()), shipped);
+    QVERIFY(testutils::readFile(saved) != first);
+    QCOMPARE(testutils::readFile(drill()), shipped);
 }
 
 void TestMMainWindow::saveAsOverwritesOnlyAfterYes_data()
@@ -912,7 +895,7 @@ void TestMMainWindow::saveAsOverwritesOnlyAfterYes()
     };
     action(QStringLiteral("fileSaveAsAction"))->trigger();
     QVERIFY(QFile::exists(target));
-    const QByteArray first = contents(target);
+    const QByteArray first = testutils::readFile(target);
     QCOMPARE(countAsked(QStringLiteral("File exists")), 0);
 
     load(Game, at(10, 30));
@@ -920,7 +903,7 @@ void TestMMainWindow::saveAsOverwritesOnlyAfterYes()
     action(QStringLiteral("fileSaveAsAction"))->trigger();
     QCOMPARE(countAsked(QStringLiteral("File exists")), 1);
     QCOMPARE(countAsked(QStringLiteral("Error")), 0);
-    QCOMPARE(contents(target) != first, replaced);
+    QCOMPARE(testutils::readFile(target) != first, replaced);
 }
 
 void TestMMainWindow::propertiesRenameTheScenario()
@@ -1076,8 +1059,8 @@ int main(int argc, char **argv)
     if (!home.isValid() || !config.isValid())
         return 1;
     for (const char *folder : {"data", "common"})
-        if (!copyTree(QStringLiteral(MERNAV_BIN_DIR "/") + QLatin1String(folder),
-                      home.filePath(QLatin1String(folder))))
+        if (!testutils::copyTree(QStringLiteral(MERNAV_BIN_DIR "/") + QLatin1String(folder),
+                                 home.filePath(QLatin1String(folder))))
             return 1;
     qputenv("MERNAV_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
