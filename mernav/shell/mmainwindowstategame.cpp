@@ -1,6 +1,10 @@
 #include "mernav/shell/mmainwindowstategame.h"
 
+#include "mernav/ai/mais.h"
+#include "mernav/model/ui/mcontrolmove.h"
+#include "mernav/model/ui/mcontrolmoveview.h"
 #include "mernav/shell/mapplication.h"
+#include "mernav/shell/mlog.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/shell/muistate.h"
 #include "mernav/storage/mexception.h"
@@ -49,6 +53,7 @@ void MMainWindowStateGame::buildGui()
     createShipsActions();
     MApplication::instance()->setProgress(85, QString());
     createHelpActions();
+    createControlMoveView();
     MApplication::instance()->setProgress(90, QString());
     createStatusClock();
 }
@@ -62,6 +67,18 @@ void MMainWindowStateGame::createFileActions()
     buildFileMenu(
         {fileNewAction, fileOpenAction, fileSaveAction, fileSaveAsAction, nullptr, fileExitAction},
         {fileNewAction, fileOpenAction, fileSaveAction});
+}
+
+void MMainWindowStateGame::createControlMoveView()
+{
+    auto *view = new MControlMoveView(this, _window, QStringLiteral("controlmoveview"));
+    _controlMoveView = view;
+    view->setAllowedAreas(Qt::AllDockWidgetAreas);
+    _window->addDockWidget(Qt::RightDockWidgetArea, view);
+    view->hide(); // until the layout is restored
+    connect(_uiState, &MUiState::selectionChanged, view, &MControlMoveView::slotSelectionChanged);
+    if (_ais)
+        connect(view->controlMove(), &MControlMove::changeControlMode, _ais, &MAIs::setControlMode);
 }
 
 void MMainWindowStateGame::updateActions()
@@ -105,4 +122,13 @@ void MMainWindowStateGame::defaultLayout()
     arrangeLayout({QStringLiteral("file"), QStringLiteral("battle"), QStringLiteral("view"),
                    QStringLiteral("ships"), QStringLiteral("control"), QStringLiteral("help")},
                   141);
+    // The move control beside the log, the log first.
+    if (MControlMoveView *view = _controlMoveView.data()) {
+        MLog *log = _window->logDock();
+        view->setFloating(false);
+        _window->addDockWidget(Qt::BottomDockWidgetArea, view);
+        _window->splitDockWidget(log, view, Qt::Horizontal);
+        view->show();
+        _window->resizeDocks({log}, {562}, Qt::Horizontal);
+    }
 }
