@@ -5,6 +5,7 @@
 #include "mernav/map/mcanvasconnection.h"
 #include "mernav/map/mcanvasship.h"
 #include "mernav/map/mobservercentral.h"
+#include "mernav/map/moceditstate.h"
 #include "mernav/map/mscales.h"
 #include "mernav/model/battle.h"
 #include "mernav/model/mprogramfactory.h"
@@ -17,6 +18,7 @@
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mseamap.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -59,6 +61,11 @@ MCentral::MCentral(MObserverCentral *observer, QWidget *parent, const QString &n
 MCentral::~MCentral()
 {
     clear();
+    // Gesture lines belong to their gesture, which may outlive the map.
+    if (_canvas)
+        for (QGraphicsItem *item : _overlays)
+            _canvas->removeItem(item);
+    _overlays.clear();
 }
 
 std::vector<BattleObject *> MCentral::placedShips(Battle *battle)
@@ -86,8 +93,13 @@ void MCentral::clear()
         entry.second = nullptr;
     _ships.clear();
     _activeItem = nullptr;
-    if (_canvas)
+    if (_canvas) {
+        for (QGraphicsItem *item : _overlays)
+            _canvas->removeItem(item);
         _canvas->clear();
+        for (QGraphicsItem *item : _overlays)
+            _canvas->addItem(item);
+    }
     _background = QImage();
     _hasView = false;
     resetCachedContent();
@@ -394,24 +406,92 @@ void MCentral::resizeEvent(QResizeEvent *event)
         fullView();
 }
 
-void MCentral::mousePressEvent(QMouseEvent *event)
+MCanvasShip *MCentral::shipAt(const QPoint &pixel) const
+{
+    if (!_canvas)
+        return nullptr;
+    for (QGraphicsItem *item :
+         _canvas->items(QPointF(pixel), Qt::IntersectsItemShape, Qt::DescendingOrder))
+        if (item->type() == MCanvasShip::Type && item->isVisible())
+            return static_cast<MCanvasShip *>(item);
+    return nullptr;
+}
+
+MCanvasChasingConnection *MCentral::connectionAt(const QPoint &pixel) const
+{
+    if (!_canvas)
+        return nullptr;
+    for (QGraphicsItem *item :
+         _canvas->items(QPointF(pixel), Qt::IntersectsItemShape, Qt::DescendingOrder))
+        if (item->type() == MCanvasChasingConnection::Type && item->isVisible())
+            return static_cast<MCanvasChasingConnection *>(item);
+    return nullptr;
+}
+
+void MCentral::addOverlay(QGraphicsItem *item)
+{
+    if (!item || !_overlays.insert(item).second)
+        return;
+    if (_canvas)
+        _canvas->addItem(item);
+}
+
+void MCentral::removeOverlay(QGraphicsItem *item)
+{
+    if (_overlays.erase(item) && item->scene())
+        item->scene()->removeItem(item);
+}
+
+void MCentral::dispatch(QMouseEvent *event)
 {
     event->accept();
+    if (!_canvas || !_battle)
+        return;
+    MOCEditState *state = _observer->stateFor(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        state->press(event);
+        break;
+    case QEvent::MouseButtonRelease:
+        state->release(event);
+        break;
+    case QEvent::MouseMove:
+        state->move(event);
+        break;
+    default:
+        break;
+    }
+    _observer->dropReplacedState();
+}
+
+void MCentral::mousePressEvent(QMouseEvent *event)
+{
+    dispatch(event);
 }
 
 void MCentral::mouseReleaseEvent(QMouseEvent *event)
 {
-    event->accept();
+    dispatch(event);
 }
 
 void MCentral::mouseMoveEvent(QMouseEvent *event)
 {
-    event->accept();
+    dispatch(event);
 }
 
 void MCentral::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    event->accept();
+    dispatch(event);
+}
+
+void MCentral::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::contextMenuEvent(event);
 }
 
 MCentralEdit::MCentralEdit(MObserverCentral *observer, QWidget *parent, const QString &name)

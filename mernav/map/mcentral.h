@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <map>
+#include <set>
 #include <vector>
 
 class Battle;
@@ -18,6 +19,7 @@ class MAIChasing;
 class MCanvasChasingConnection;
 class MCanvasShip;
 class MObserverCentral;
+class QGraphicsItem;
 class QMimeData;
 
 // The map's scene: exactly the size of the view's window.
@@ -69,6 +71,15 @@ public:
     std::vector<MAIChasing *> selectedConnections() const;
     // The ships that are on the chart (the ships database is not).
     static std::vector<BattleObject *> placedShips(Battle *battle);
+    // The top-most shown ship or chasing connection at a map pixel, or null.
+    MCanvasShip *shipAt(const QPoint &pixel) const;
+    MCanvasChasingConnection *connectionAt(const QPoint &pixel) const;
+    // Lines of a mouse gesture: on the canvas while the gesture lasts, whatever views
+    // are made meanwhile; their owner deletes them after removeOverlay.
+    void addOverlay(QGraphicsItem *item);
+    void removeOverlay(QGraphicsItem *item);
+    // Every connection item follows its two ships' items.
+    void updateConnections();
 
 public slots:
     void setActiveObject(BattleObject *object);
@@ -84,17 +95,19 @@ signals:
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void resizeEvent(QResizeEvent *event) override;
-    // The mouse modes take the map's presses, moves and releases; until they do, the
-    // map ignores them (the scene would otherwise select and move items).
+    // Presses, moves and releases go to the mouse modes, never to the scene (which
+    // would select and move items itself). A double click counts as a press, so a
+    // quick second click is not lost.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The right button belongs to the mouse modes; the keyboard's menu key still works.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     // Brings every ship item to the time.
     void updateItems(const QDateTime &time);
     void addBattleObject(BattleObject *object, const QDateTime &time);
-    void updateConnections();
     void clear();
     static void shadeBeyondChart(QImage &image, const MChartTransform &view);
 
@@ -108,6 +121,11 @@ protected:
     MCanvasShip *_activeItem = nullptr;
     std::map<MAIChasing *, MCanvasChasingConnection *> _connections;
     bool _showConnections = false;
+    std::set<QGraphicsItem *> _overlays;
+
+private:
+    // Hands the event to the observer's mouse state for it.
+    void dispatch(QMouseEvent *event);
 };
 
 // Edit mode: ships dropped from the ships database are placed where they fall, and an

@@ -3,7 +3,9 @@
 #include "mernav/ai/mai.h"
 #include "mernav/ai/maichasing.h"
 #include "mernav/ai/mais.h"
+#include "mernav/map/mcanvasship.h"
 #include "mernav/map/mcentral.h"
+#include "mernav/map/moceditstate.h"
 #include "mernav/map/mscrollbar.h"
 #include "mernav/map/mzoomevent.h"
 #include "mernav/model/battle.h"
@@ -15,17 +17,77 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 MObserverCentral::MObserverCentral(MUiState *uiState, Battle *battle, QObject *parent,
                                    const QString &name)
-    : BattleObserver(battle, parent, name), _uiState(uiState)
+    : BattleObserver(battle, parent, name), _uiState(uiState),
+      _mouseState(std::make_unique<MOCEditStateIdle>(this))
 {}
 
 MObserverCentral::~MObserverCentral()
 {
+    // The gesture's lines lie on the map's canvas.
+    _replacedState.reset();
+    _mouseState.reset();
     // The container holds the map, whose items point into the battle.
     delete _container.data();
+}
+
+void MObserverCentral::setMouseState(MOCEditState *state)
+{
+    _replacedState = std::move(_mouseState);
+    _mouseState.reset(state);
+}
+
+void MObserverCentral::dropReplacedState()
+{
+    _replacedState.reset();
+}
+
+bool MObserverCentral::inConnectMode() const
+{
+    return _uiState && _uiState->mapMode() == MUiState::ConnectMode && connectsShips();
+}
+
+MOCEditState *MObserverCentral::stateFor(QMouseEvent *event)
+{
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (!press || event->button() != Qt::LeftButton || !_central)
+        return _mouseState.get();
+    const QPoint p = event->position().toPoint();
+    MCanvasShip *ship = _central->shipAt(p);
+    const bool idle = dynamic_cast<MOCEditStateIdle *>(_mouseState.get()) != nullptr;
+    MOCEditState *next = nullptr;
+    if (ship) {
+        if (inConnectMode())
+            next = new MOCEditStateConnect(this, ship, p);
+        else if (!idle)
+            next = new MOCEditStateIdle(this);
+    } else if (_central->connectionAt(p)) {
+        if (!idle)
+            next = new MOCEditStateIdle(this);
+    } else {
+        switch (_uiState ? _uiState->mapMode() : int(MUiState::ScaleMode)) {
+        case MUiState::SelectMode:
+            next = new MOCEditStateSelect(this);
+            break;
+        case MUiState::ScaleMode:
+            next = new MOCEditStateScale(this);
+            break;
+        default:
+            next = new MOCEditStateIdle(this);
+            break;
+        }
+    }
+    if (next) {
+        setMouseState(next);
+        // The replaced state is not running: it can go at once.
+        dropReplacedState();
+    }
+    return _mouseState.get();
 }
 
 void MObserverCentral::init()
@@ -85,6 +147,9 @@ void MObserverCentral::slotBattleInfoChanged(const BattleInfo &info)
 
 void MObserverCentral::slotAboutToQuitBattle()
 {
+    // A gesture under way refers to ships of this battle.
+    setMouseState(new MOCEditStateIdle(this));
+    dropReplacedState();
     if (_central)
         _central->setBattle(nullptr);
     _battle = nullptr;
@@ -158,6 +223,28 @@ void MObserverCentralEdit::init()
 MCentral *MObserverCentralEdit::createCentral()
 {
     return new MCentralEdit(this, _widget, QStringLiteral("_central"));
+}
+
+MOCEditState *MObserverCentralEdit::stateFor(QMouseEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && (event->buttons() & Qt::LeftButton) && _central &&
+        !inConnectMode()) {
+        if (auto *idle = dynamic_cast<MOCEditStateIdle *>(_mouseState.get())) {
+            // The ship the button went down on: a quick drag may have left it by the
+            // first move the window system reports.
+            MCanvasShip *ship =
+                idle->pressPoint() ? _central->shipAt(*idle->pressPoint()) : nullptr;
+            if (!ship)
+                ship = _central->shipAt(event->position().toPoint());
+            if (ship) {
+                // Held where it was taken, so the ship does not jump to the cursor.
+                setMouseState(new MOCEditStateMove(this, ship, idle->pressPoint()));
+                dropReplacedState();
+                return _mouseState.get();
+            }
+        }
+    }
+    return MObserverCentral::stateFor(event);
 }
 
 void MObserverCentralEdit::installKeys()

@@ -9,9 +9,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class BattleObject;
+class MOCEditState;
 class MScrollBar;
+class QMouseEvent;
 
 // The map as a battle observer: the container with the map view and its two scroll
 // bars, battle and selection changes turned into map updates, and the mode's keys.
@@ -31,6 +34,16 @@ public:
     MScrollBar *verticalBar() const { return _vScrollBar; }
     MScrollBar *horizontalBar() const { return _hScrollBar; }
 
+    // The gesture the map is in; never null.
+    MOCEditState *mouseState() const { return _mouseState.get(); }
+    // The state that handles this event: a left press may start a new gesture, which
+    // replaces (and deletes) the current state.
+    virtual MOCEditState *stateFor(QMouseEvent *event);
+    // A state ending its gesture replaces itself: it is kept until dropReplacedState,
+    // which the map calls once the event is handled.
+    void setMouseState(MOCEditState *state);
+    void dropReplacedState();
+
 public slots:
     void slotBattleInfoChanged(const BattleInfo &info) override;
     void slotAboutToQuitBattle() override;
@@ -46,6 +59,9 @@ protected:
     void bindKey(int key, std::function<void(bool pressed)> action);
     // Removes the leader-follower connections whose items are selected.
     void removeSelectedConnections();
+    // Whether a drag between two ships may connect them.
+    virtual bool connectsShips() const { return true; }
+    bool inConnectMode() const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void customEvent(QEvent *event) override;
@@ -57,6 +73,8 @@ protected:
     MScrollBar *_vScrollBar = nullptr;
     MScrollBar *_hScrollBar = nullptr;
     QHash<int, std::function<void(bool)>> _keys;
+    std::unique_ptr<MOCEditState> _mouseState;
+    std::unique_ptr<MOCEditState> _replacedState;
 };
 
 class MObserverCentralEdit : public MObserverCentral
@@ -66,6 +84,8 @@ class MObserverCentralEdit : public MObserverCentral
 public:
     MObserverCentralEdit(MUiState *uiState, Battle *battle, QObject *parent, const QString &name);
     void init() override;
+    // A ship dragged with the left button while nothing else goes on is moved.
+    MOCEditState *stateFor(QMouseEvent *event) override;
 
 public slots:
     void slotBattleObjectAdded(BattleObject *object);
@@ -112,4 +132,6 @@ public:
 protected:
     MCentral *createCentral() override;
     void installKeys() override;
+    // A film's connections are the recorded ones.
+    bool connectsShips() const override { return false; }
 };

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDomDocument>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <memory>
@@ -160,5 +161,25 @@ public:
     MUiState *uiState = nullptr;
     MObserverCentral *observer = nullptr;
 };
+
+// A mouse event as the window system sends it; unlike QTest's move, it carries the
+// buttons held.
+inline void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+                  Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Press, a few moves with the left button held, release.
+inline void drag(QWidget *widget, const QPoint &from, const QPoint &to,
+                 Qt::KeyboardModifiers modifiers = {})
+{
+    mouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    for (int step = 1; step <= 4; ++step)
+        mouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton,
+              Qt::LeftButton, modifiers);
+    mouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+}
 
 } // namespace maptest
