@@ -294,6 +294,24 @@ void flag(QPainter &p, int country)
     p.drawRect(0, 0, 31, 22);
 }
 
+// A folder of the lists' group items, 16 x 16: closed, or open with its flap down.
+void folder(QPainter &p, bool open)
+{
+    const QColor manila(0xe8, 0xc2, 0x5a);
+    p.setPen(QPen(brass.darker(140), 1.0));
+    p.setBrush(manila.darker(110));
+    const QPointF back[] = {{1.5, 3.5},  {6.0, 3.5},   {7.5, 5.0},
+                            {14.5, 5.0}, {14.5, 13.5}, {1.5, 13.5}};
+    p.drawPolygon(back, 6);
+    p.setBrush(manila.lighter(115));
+    if (open) {
+        const QPointF flap[] = {{1.5, 13.5}, {4.0, 7.5}, {15.5, 7.5}, {13.0, 13.5}};
+        p.drawPolygon(flap, 4);
+    } else {
+        p.drawRect(QRectF(1.5, 6.5, 13.0, 7.0));
+    }
+}
+
 struct Entry
 {
     QSize size;
@@ -323,6 +341,8 @@ const QHash<QString, Entry> &entries()
         {QStringLiteral("flag0.png"), {{32, 23}, [](QPainter &p) { flag(p, 0); }}},
         {QStringLiteral("flag1.png"), {{32, 23}, [](QPainter &p) { flag(p, 1); }}},
         {QStringLiteral("flag2.png"), {{32, 23}, [](QPainter &p) { flag(p, 2); }}},
+        {QStringLiteral("folder_closed.png"), {{16, 16}, [](QPainter &p) { folder(p, false); }}},
+        {QStringLiteral("folder_open.png"), {{16, 16}, [](QPainter &p) { folder(p, true); }}},
     };
     return table;
 }

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// The tool-bar icons, the window icon, the property editor's reset mark and the
-// country flags, each drawn at the size the program shows it.
+// The tool-bar icons, the window icon, the property editor's reset mark, the
+// country flags and the lists' folders, each drawn at the size the program shows it.
 namespace MIcons {
 
 // Whether the name ("zoomin.png", "flag1.png", ...) is one of these drawings.

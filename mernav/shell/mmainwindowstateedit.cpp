@@ -53,6 +53,7 @@ void MMainWindowStateEdit::buildGui()
     createShipsActions();
     createHelpActions();
     MApplication::instance()->setProgress(85, QString());
+    createShipsDbView();
     createStatusClock();
 }
 
@@ -79,6 +80,14 @@ void MMainWindowStateEdit::createShipsActions()
     buildShipsActions(2, shipsOrderAction);
 }
 
+void MMainWindowStateEdit::createShipsDbView()
+{
+    _shipsDbView = new MShipsDbView(_battle, _window, QStringLiteral("shipsdbview"));
+    _shipsDbView->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    _window->addDockWidget(Qt::LeftDockWidgetArea, _shipsDbView);
+    _shipsDbView->hide();
+}
+
 void MMainWindowStateEdit::updateActions()
 {
     if (shipsUngroupAction)
@@ -90,6 +99,7 @@ void MMainWindowStateEdit::updateActions()
 void MMainWindowStateEdit::slotBattleInfoChanged(const BattleInfo &)
 {
     setClockText();
+    refreshShipsDbView();
     updateActions();
 }
 
@@ -140,11 +150,27 @@ void MMainWindowStateEdit::fileLoadShips()
     try {
         _battle->ships()->loadShipsFile(file);
         _battle->ships()->reindex();
-        _battle->addShipsFile(file);
-        _battle->setModified(true);
+    } catch (const MException &error) {
+        showError(error.message());
+        return;
+    }
+    // The battle has the ships now: a file the panel then fails to show is still
+    // the scenario's.
+    try {
+        if (_shipsDbView)
+            _shipsDbView->addShipsFile(file);
     } catch (const MException &error) {
         showError(error.message());
     }
+    _battle->addShipsFile(file);
+    _battle->setModified(true);
+    refreshShipsDbView();
+}
+
+void MMainWindowStateEdit::refreshShipsDbView()
+{
+    if (_shipsDbView && _battle)
+        _shipsDbView->refresh(_battle->ships()->unusedShips());
 }
 
 void MMainWindowStateEdit::moveInitialRecords(const QDateTime &date)
@@ -205,4 +231,15 @@ void MMainWindowStateEdit::defaultLayout()
     arrangeLayout({QStringLiteral("file"), QStringLiteral("view"), QStringLiteral("ships"),
                    QStringLiteral("control"), QStringLiteral("help")},
                   141);
+    placeShipsDbView();
+}
+
+void MMainWindowStateEdit::placeShipsDbView()
+{
+    if (!_shipsDbView)
+        return;
+    _shipsDbView->setFloating(false);
+    _window->addDockWidget(Qt::LeftDockWidgetArea, _shipsDbView);
+    _shipsDbView->show();
+    _window->resizeDocks({_shipsDbView}, {184}, Qt::Horizontal);
 }

@@ -31,6 +31,8 @@ QList<Named> collection()
         {QStringLiteral("splash.jpg"), {500, 293}, 32},
         {QStringLiteral("mernav.png"), {32, 32}, 32},
         {QStringLiteral("designer_resetproperty.png"), {7, 6}, 32},
+        {QStringLiteral("folder_closed.png"), {16, 16}, 32},
+        {QStringLiteral("folder_open.png"), {16, 16}, 32},
     };
     for (const char *name : {"zoomin.png", "zoomout.png", "fullview.png"})
         all.append({QString::fromLatin1(name), {22, 22}, 32});
