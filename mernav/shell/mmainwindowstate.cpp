@@ -172,7 +172,7 @@ void MMainWindowState::restoreLayout()
     QSettings settings = settingsStore();
     const QByteArray stored =
         settings.value(QStringLiteral("MainWindow/DockWindows") + layoutName()).toByteArray();
-    if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored)))
+    if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored), LayoutVersion))
         defaultLayout();
     _layoutShown = true;
 }
@@ -181,7 +181,7 @@ void MMainWindowState::saveLayout()
 {
     QSettings settings = settingsStore();
     settings.setValue(QStringLiteral("MainWindow/DockWindows") + layoutName(),
-                      QString::fromLatin1(_window->saveState().toBase64()));
+                      QString::fromLatin1(_window->saveState(LayoutVersion).toBase64()));
 }
 
 QString MMainWindowState::layoutName() const

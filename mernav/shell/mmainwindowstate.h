@@ -26,6 +26,10 @@ class MMainWindowState : public BattleObserver
     Q_OBJECT
 
 public:
+    // Raised whenever a mode gains a dock: a layout stored before would restore
+    // with the new dock hidden, so it gives way to the default one.
+    static constexpr int LayoutVersion = 2;
+
     MMainWindowState(Battle *battle, MMainWindow *window, const QString &name);
     ~MMainWindowState() override;
 
