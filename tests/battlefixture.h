@@ -4,6 +4,7 @@
 // (sides "Russia" and "Japan"), installed as the current battle while it lives.
 
 #include "mernav/model/battle.h"
+#include "mernav/model/battleedit.h"
 #include "mernav/model/mships.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -19,15 +20,20 @@ namespace testutils {
 class BattleFixture
 {
 public:
-    BattleFixture(const QRectF &chart, const QDateTime &now)
+    // edit: the Edit battle, whose ships database stays.
+    BattleFixture(const QRectF &chart, const QDateTime &now, bool edit = false)
     {
         auto header = std::make_unique<MScenarioHeader>();
         header->setName(QStringLiteral("Test"));
         header->setSideName(1, QStringLiteral("Russia"));
         header->setSideName(2, QStringLiteral("Japan"));
         header->setBeginDate(now);
-        battle = std::make_unique<Battle>(std::move(header), std::make_unique<MSeaMap>(chart),
-                                          nullptr, now);
+        if (edit)
+            battle = std::make_unique<BattleEdit>(std::move(header),
+                                                  std::make_unique<MSeaMap>(chart), nullptr, now);
+        else
+            battle = std::make_unique<Battle>(std::move(header), std::make_unique<MSeaMap>(chart),
+                                              nullptr, now);
         MEnvironment::current().setBattle(battle.get());
     }
     ~BattleFixture() { MEnvironment::current().setBattle(nullptr); }

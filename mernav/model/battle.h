@@ -103,6 +103,9 @@ public:
 
     MScenarioHeader *header() const { return _header.get(); }
     MShips *ships() const { return _ships.get(); }
+    // Whether the ships database stays after loading (Edit): what is removed from
+    // the scenario goes back there.
+    virtual bool keepsShipsDatabase() const { return false; }
     MSeaMap *seaMap() const { return _seaMap.get(); }
     MEvents *events() const { return _events.get(); }
     const MScenarioStart &scenario() const { return _scenario; }

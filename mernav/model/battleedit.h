@@ -14,6 +14,7 @@ public:
 
     // Posts the event to this battle instead of adding it.
     void addEvent(std::unique_ptr<MEvent> event) override;
+    bool keepsShipsDatabase() const override { return true; }
     void load() override;
     void save() override;
 

@@ -255,10 +255,14 @@ void MEventGroupRemove::execute()
     // the tree a loop.
     if (removed == ships)
         M_THROW(MInternalException, tr("Requested to remove top level group"));
-    if (MShipGroup *loading = ships->unusedShips()) {
-        // Removed objects go there; the group itself has nowhere to go.
-        if (removed == loading)
-            return;
+    MShipGroup *loading = ships->unusedShips();
+    // Only in Edit is the database the scenario's own, to which a removed group goes
+    // back with its ships. A record being loaded holds a game's removals: they
+    // ungroup, or the ships would vanish with the loading group.
+    // The database group itself has nowhere to go.
+    if (loading && removed == loading)
+        return;
+    if (loading && _battle->keepsShipsDatabase()) {
         emit _battle->battleObjectRemoved(removed);
         ships->removeObject(removed);
         _battle->info().changes |= BattleInfo::Groups;

@@ -86,7 +86,11 @@ public:
         BattleGame::addEvent(std::move(event));
     }
 
+    bool keepsShipsDatabase() const override { return keepsDatabase; }
+
     QList<Order> orders;
+    // As the Edit battle: what is removed goes back to the ships database.
+    bool keepsDatabase = false;
 };
 
 // The battle installed as the current one while it lives. The clock counts as

@@ -434,6 +434,7 @@ void TestMAIs::removedObjects()
     QFETCH(QStringList, heard);
     testutils::IsolatedEnvironment env;
     aitest::Fixture battle;
+    battle->keepsDatabase = true; // removed from the scenario in Edit
     placeSquadron(battle);
     MShips *ships = battle->ships();
     auto *group = new MShipGroup(QStringLiteral("Squadron"));

@@ -32,9 +32,11 @@ using Maker = std::function<std::unique_ptr<MEvent>(Battle *)>;
 // A battle with the squadron file loaded: "First Division" (Alpha, Bravo, both
 // under way) placed at the top level, Charlie still in the database group. Placed
 // scenes drop the database group, as a running battle has.
+// Placed: the ships database is gone, as in a loaded game or film. Not placed: the
+// Edit battle, whose database stays.
 struct Scene
 {
-    explicit Scene(bool placed = false)
+    explicit Scene(bool placed = false, bool edit = true) : battle{chart, noon, edit && !placed}
     {
         ships = battle->ships();
         ships->loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
@@ -54,7 +56,7 @@ struct Scene
     BattleObject *find(const char *name) const { return ships->find(QLatin1String(name)); }
 
     testutils::IsolatedEnvironment env;
-    testutils::BattleFixture battle{chart, noon};
+    testutils::BattleFixture battle;
     MShips *ships = nullptr;
 };
 
@@ -167,6 +169,7 @@ private slots:
     void addToGroupAnnounces();
     void removeGroupTopLevel_data();
     void removeGroupTopLevel();
+    void removalInARecordBeingLoadedUngroups();
     void removeGroupAnnouncesBeforeRemoving_data();
     void removeGroupAnnouncesBeforeRemoving();
     void renameToTakenName();
@@ -555,7 +558,7 @@ void TestMEventKinds::createGroupErrors()
 
 void TestMEventKinds::failingEventIsLoggedAndDropped()
 {
-    Scene scene;
+    Scene scene(false, false); // a battle whose events go to its list
     const QString xml = QStringLiteral(
         "<Event Flags='Player' Type='CreateGroup'><Ships Name='First Division'/></Event>");
     scene.battle->addEvent(read(xml, QStringLiteral("AllShips"), scene.battle.get()));
@@ -654,6 +657,25 @@ void TestMEventKinds::removeGroupTopLevel()
     QCOMPARE(failure([&] { event.execute(); }),
              QStringLiteral("Requested to remove top level group"));
     QCOMPARE(tree(scene.ships), before);
+}
+
+// A game's record holds the groups its player removed. Read back while the film or the
+// continued game loads, such a removal ungroups as it did in the game: the ships must
+// not go with the loading group.
+void TestMEventKinds::removalInARecordBeingLoadedUngroups()
+{
+    Scene scene(false, false);
+    QVERIFY(scene.ships->unusedShips());
+    MEventGroupRemove(QStringLiteral("First Division"), scene.battle.get(), noon).execute();
+    QCOMPARE(
+        tree(scene.ships),
+        QStringLiteral("AllShips(ShipsDb(Test Squadron(Charlie),First Division()),Alpha,Bravo)"));
+    scene.ships->dropUnusedShips();
+    QCOMPARE(tree(scene.ships), QStringLiteral("AllShips(Alpha,Bravo)"));
+    // The database group itself is never taken apart.
+    Scene other(false, false);
+    MEventGroupRemove(QStringLiteral("ShipsDb"), other.battle.get(), noon).execute();
+    QVERIFY(other.ships->unusedShips()->find(QStringLiteral("Charlie")));
 }
 
 void TestMEventKinds::removeGroupAnnouncesBeforeRemoving_data()
