@@ -50,6 +50,26 @@ BattleObject *first(const BattleObjects &objects)
 MUiState::MUiState(BattleObserver *observer, QObject *parent) : QObject(parent), _observer(observer)
 {
     setObjectName(QStringLiteral("uistate"));
+    if (Battle *b = battle())
+        connect(b, &Battle::battleObjectRemoved, this, &MUiState::slotBattleObjectRemoved);
+}
+
+void MUiState::slotBattleObjectRemoved(BattleObject *object)
+{
+    // Told before the object goes: a removed group is deleted, and what leaves the
+    // chart for the ships database is no longer on the map to be chosen.
+    if (!object)
+        return;
+    BattleObjects gone = object->collect(BattleObject::All);
+    gone.insert(object);
+    std::size_t erased = 0;
+    for (BattleObject *o : gone)
+        erased += _selectedObjects.erase(o);
+    const bool wasActive = _activeObject && gone.count(_activeObject) != 0;
+    if (wasActive)
+        _activeObject = first(_selectedObjects);
+    if (erased || wasActive)
+        changed();
 }
 
 MUiState::~MUiState() = default;

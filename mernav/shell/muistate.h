@@ -82,6 +82,8 @@ public:
 public slots:
     void slotGroup();
     void slotUngroup();
+    // The object and its members leave the selection before they go.
+    void slotBattleObjectRemoved(BattleObject *object);
 
 signals:
     void selectionChanged(const MUiSelectionInfo &info);

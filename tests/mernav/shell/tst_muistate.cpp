@@ -4,6 +4,7 @@
 #include "mernav/ai/mais.h"
 #include "mernav/model/battleobserver.h"
 #include "mernav/model/mshipgroup.h"
+#include "mernav/record/meventgroup.h"
 #include "mernav/shell/muistate.h"
 #include "mernav/storage/mexception.h"
 
@@ -88,6 +89,7 @@ private slots:
     void sameActiveObjectChangesNothing();
     void groupsSkipUsedNames();
     void ungroupDissolves();
+    void removedGroupLeavesTheSelection();
     void canUngroupAndOrder_data();
     void canUngroupAndOrder();
     void orderConnectsTheLine();
@@ -204,6 +206,24 @@ void TestMUiState::ungroupDissolves()
     QCOMPARE(scene.selected(), QStringList({"Fuji", "Yashima"}));
     QCOMPARE(scene.active(), QStringLiteral("Fuji"));
     QVERIFY(!scene.home.environment.logContains(QStringLiteral("ASSERT")));
+}
+
+// A group removed by an event that is not the state's own (a film's record, the
+// ships tree's Delete) leaves the selection before it is deleted.
+void TestMUiState::removedGroupLeavesTheSelection()
+{
+    Scene scene;
+    scene.ui.setSelectedObjects(scene.set({"Yashima"}), false);
+    scene.ui.setActiveObject(scene.at(QStringLiteral("Group2")));
+    QCOMPARE(scene.active(), QStringLiteral("Group2"));
+    const int before = scene.notices;
+    MEventGroupRemove(QStringLiteral("Group2"), scene.battle.get(), scene.battle->currentTime())
+        .execute();
+    QCOMPARE(scene.at(QStringLiteral("Group2")), nullptr);
+    // Its ship, now at the top level, stays chosen.
+    QCOMPARE(scene.selected(), QStringList({"Fuji", "Yashima"}));
+    QVERIFY(scene.selected().contains(scene.active()));
+    QCOMPARE(scene.notices, before + 1);
 }
 
 void TestMUiState::canUngroupAndOrder_data()
