@@ -4,8 +4,11 @@
 #include "mernav/ai/mmode.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/model/battleobserver.h"
+#include "mernav/panels/mgroupview.h"
+#include "mernav/panels/mpvstate.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mappstate.h"
+#include "mernav/shell/mmainwindow.h"
 #include "mernav/shell/mmainwindowstateedit.h"
 #include "mernav/shell/mmainwindowstategame.h"
 #include "mernav/shell/mmainwindowstateplay.h"
@@ -46,6 +49,36 @@ MAIs *MFactory::createAIs(Battle *battle, QObject *parent)
     return ais.release();
 }
 
+MPVState<MSeaMap> *MFactory::createSeaMapPropertyState(PropertyList *list, BattleObserver *observer)
+{
+    return new MPVStateSeaMap(list, observer);
+}
+
+MPVState<MShip> *MFactory::createShipPropertyState(PropertyList *list, BattleObserver *observer)
+{
+    return new MPVStateShip(list, observer);
+}
+
+MPVState<MShipGroup> *MFactory::createGroupPropertyState(PropertyList *list,
+                                                         BattleObserver *observer)
+{
+    return new MPVStateShipGroup(list, observer);
+}
+
+MGroupView *MFactory::createGroupView(MUiState *uiState, MMainWindow *window)
+{
+    auto *view = new MGroupView(uiState, window, QStringLiteral("group_view"));
+    view->init();
+    return view;
+}
+
+MGroupView *MFactoryPlay::createGroupView(MUiState *uiState, MMainWindow *window)
+{
+    auto *view = new MGroupViewPlay(uiState, window, QStringLiteral("group_view_play"));
+    view->init();
+    return view;
+}
+
 MFactory *MFactory::createFactory(int mode)
 {
     switch (MApplication::modeOf(mode)) {
@@ -78,6 +111,23 @@ BattleObserver *MFactoryUndefined::createObserverCentral(MUiState *, Battle *bat
     return initialised(new BattleObserver(battle, parent, QString()));
 }
 
+MPVState<MSeaMap> *MFactoryPlay::createSeaMapPropertyState(PropertyList *list,
+                                                           BattleObserver *observer)
+{
+    return new MPVStateSeaMapPlay(list, observer);
+}
+
+MPVState<MShip> *MFactoryPlay::createShipPropertyState(PropertyList *list, BattleObserver *observer)
+{
+    return new MPVStateShipPlay(list, observer);
+}
+
+MPVState<MShipGroup> *MFactoryPlay::createGroupPropertyState(PropertyList *list,
+                                                             BattleObserver *observer)
+{
+    return new MPVStateShipGroupPlay(list, observer);
+}
+
 MAppState *MFactoryPlay::createAppState()
 {
     return new MAppStatePlay;
@@ -93,6 +143,23 @@ BattleObserver *MFactoryPlay::createObserverCentral(MUiState *uiState, Battle *b
                                                     QObject *parent, const QString &name)
 {
     return initialised(new MObserverCentralPlay(uiState, battle, parent, name));
+}
+
+MPVState<MSeaMap> *MFactoryEdit::createSeaMapPropertyState(PropertyList *list,
+                                                           BattleObserver *observer)
+{
+    return new MPVStateSeaMapEdit(list, observer);
+}
+
+MPVState<MShip> *MFactoryEdit::createShipPropertyState(PropertyList *list, BattleObserver *observer)
+{
+    return new MPVStateShipEdit(list, observer);
+}
+
+MPVState<MShipGroup> *MFactoryEdit::createGroupPropertyState(PropertyList *list,
+                                                             BattleObserver *observer)
+{
+    return new MPVStateShipGroupEdit(list, observer);
 }
 
 MAppState *MFactoryEdit::createAppState()

@@ -8,10 +8,16 @@ class Battle;
 class BattleObserver;
 class MAIs;
 class MAppState;
+class MGroupView;
 class MMainWindow;
 class MMainWindowState;
+class MSeaMap;
+class MShip;
+class MShipGroup;
 class MUiState;
+class PropertyList;
 class QObject;
+template <class T> class MPVState;
 
 // The maker of everything that differs between the modes: views ask the current
 // factory instead of testing the mode. Every "create" returns a new object that the
@@ -27,6 +33,16 @@ public:
     // The observer that owns the map view, initialised.
     virtual BattleObserver *createObserverCentral(MUiState *uiState, Battle *battle,
                                                   QObject *parent, const QString &name) = 0;
+    // The property panel's states for the chart, a ship and a group; observer: the
+    // main-window state through which their edits are registered. These are the
+    // Undefined and Game forms.
+    virtual MPVState<MSeaMap> *createSeaMapPropertyState(PropertyList *list,
+                                                         BattleObserver *observer);
+    virtual MPVState<MShip> *createShipPropertyState(PropertyList *list, BattleObserver *observer);
+    virtual MPVState<MShipGroup> *createGroupPropertyState(PropertyList *list,
+                                                           BattleObserver *observer);
+    // The ships tree dock, initialised; a child of the window.
+    virtual MGroupView *createGroupView(MUiState *uiState, MMainWindow *window);
     // The mode's registry, its AI file read: the one the mode state loaded with the
     // battle when it is still there, else a fresh one. Init has been called.
     virtual MAIs *createAIs(Battle *battle, QObject *parent);
@@ -55,7 +71,13 @@ public:
     MMainWindowState *createMainWindowState(Battle *battle, MMainWindow *window) override;
     BattleObserver *createObserverCentral(MUiState *uiState, Battle *battle, QObject *parent,
                                           const QString &name) override;
+    MPVState<MSeaMap> *createSeaMapPropertyState(PropertyList *list,
+                                                 BattleObserver *observer) override;
+    MPVState<MShip> *createShipPropertyState(PropertyList *list, BattleObserver *observer) override;
+    MPVState<MShipGroup> *createGroupPropertyState(PropertyList *list,
+                                                   BattleObserver *observer) override;
     MAppModes mode() const override { return Play; }
+    MGroupView *createGroupView(MUiState *uiState, MMainWindow *window) override;
 };
 
 class MFactoryEdit : public MFactory
@@ -65,6 +87,11 @@ public:
     MMainWindowState *createMainWindowState(Battle *battle, MMainWindow *window) override;
     BattleObserver *createObserverCentral(MUiState *uiState, Battle *battle, QObject *parent,
                                           const QString &name) override;
+    MPVState<MSeaMap> *createSeaMapPropertyState(PropertyList *list,
+                                                 BattleObserver *observer) override;
+    MPVState<MShip> *createShipPropertyState(PropertyList *list, BattleObserver *observer) override;
+    MPVState<MShipGroup> *createGroupPropertyState(PropertyList *list,
+                                                   BattleObserver *observer) override;
     MAppModes mode() const override { return Edit; }
 };
 
