@@ -1,5 +1,10 @@
 #include "mernav/shell/mmainwindowstate.h"
 
+#include "mernav/model/mship.h"
+#include "mernav/model/mshipgroup.h"
+#include "mernav/panels/mgroupview.h"
+#include "mernav/panels/mpropertyview.h"
+
 #include "mernav/ai/mais.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/map/mzoomevent.h"
@@ -439,10 +444,69 @@ void MMainWindowState::slotMouseOver(const int, const int, const QString &text)
     _window->statusBar()->showMessage(text, 5000);
 }
 
-void MMainWindowState::slotSelectionChanged(const MUiSelectionInfo &)
+void MMainWindowState::slotSelectionChanged(const MUiSelectionInfo &info)
 {
-    // The property panel follows the selection once it exists.
+    if (_propertyView && _battle) {
+        BattleObject *active = info.activeObject;
+        if (!active)
+            _propertyView->showSeaMap(_battle->seaMap());
+        else if (auto *group = dynamic_cast<MShipGroup *>(active))
+            _propertyView->showGroup(group);
+        else if (auto *ship = dynamic_cast<MShip *>(active))
+            _propertyView->showShip(ship);
+    }
     updateActions();
+}
+
+void MMainWindowState::createPropertyView()
+{
+    _propertyView = new MPropertyView(this, _window, QStringLiteral("propertyview"));
+    _propertyView->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    _window->addDockWidget(Qt::LeftDockWidgetArea, _propertyView);
+    _window->addDockWidget(Qt::RightDockWidgetArea, _propertyView);
+    _propertyView->hide();
+    if (_battle)
+        _propertyView->showSeaMap(_battle->seaMap());
+}
+
+void MMainWindowState::initGroupView()
+{
+    MGroupView *view = MApplication::instance()->factory()->createGroupView(_uiState, _window);
+    if (!view)
+        return;
+    _groupView = view;
+    view->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    _window->addDockWidget(Qt::LeftDockWidgetArea, view);
+    _window->addDockWidget(Qt::RightDockWidgetArea, view);
+    view->hide();
+    connect(_uiState, &MUiState::selectionChanged, view, &MGroupView::slotSelectionChanged);
+}
+
+void MMainWindowState::arrangeSidePanels()
+{
+    QList<QDockWidget *> docks;
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(_groupView.data()),
+                              static_cast<QDockWidget *>(_propertyView.data())})
+        if (dock) {
+            dock->setFloating(false);
+            _window->addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+            dock->show();
+            docks << dock;
+        }
+    if (!docks.isEmpty())
+        // Wider than the 174 pixels the panels were first drawn for: at that width the
+        // property list shows its labels and no value.
+        _window->resizeDocks(docks, QList<int>(docks.size(), 250), Qt::Horizontal);
+    if (docks.size() == 2) // the tree and the properties share the column evenly
+        _window->resizeDocks(docks, {1, 1}, Qt::Vertical);
+}
+
+void MMainWindowState::refreshPanels(const BattleInfo &info)
+{
+    if (_propertyView)
+        _propertyView->refresh();
+    if (_groupView)
+        _groupView->battleInfoChanged(info);
 }
 
 void MMainWindowState::createHelpActions()

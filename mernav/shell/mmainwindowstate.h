@@ -1,6 +1,8 @@
 #pragma once
 
 #include "mernav/model/battleobserver.h"
+#include "mernav/panels/mgroupview.h"
+#include "mernav/panels/mpropertyview.h"
 
 #include <QIcon>
 #include <QImage>
@@ -28,7 +30,7 @@ class MMainWindowState : public BattleObserver
 public:
     // Raised whenever a mode gains a dock: a layout stored before would restore
     // with the new dock hidden, so it gives way to the default one.
-    static constexpr int LayoutVersion = 2;
+    static constexpr int LayoutVersion = 3;
 
     MMainWindowState(Battle *battle, MMainWindow *window, const QString &name);
     ~MMainWindowState() override;
@@ -39,6 +41,8 @@ public:
     MUiState *uiState() const { return _uiState; }
     MAIs *ais() const { return _ais; }
     BattleObserver *observerCentral() const { return _observerCentral; }
+    MPropertyView *propertyView() const { return _propertyView; }
+    MGroupView *groupView() const { return _groupView; }
 
     virtual void updateActions();
     // Asked before the window closes or another scenario is opened.
@@ -63,6 +67,8 @@ public slots:
     virtual void battleSpeedChanged(int index);
     void slotMouseOver(const int x, const int y, const QString &text);
     void slotSelectionChanged(const MUiSelectionInfo &info);
+    // The ships tree from the mode's factory, docked at the right.
+    virtual void initGroupView();
 
 protected:
     virtual void buildGui();
@@ -83,6 +89,8 @@ protected:
     virtual void createAutoControlActions();
     virtual void createBattleActions();
     virtual void createStatusClock();
+    // The property panel, docked at the right, showing the chart.
+    virtual void createPropertyView();
 
     // Helpers of the building blocks.
     QAction *createAction(const QString &objectName, void (MMainWindowState::*slot)());
@@ -100,6 +108,11 @@ protected:
     QToolBar *createToolBar(const QString &caption, const QString &name);
     // Tool bars by name, first on a new line, then the log at the bottom.
     void arrangeLayout(const QStringList &toolBars, int logHeight);
+    // The ships tree above the property panel, one column at the right.
+    void arrangeSidePanels();
+    // The panels follow the battle: the tree when groups, states or names changed,
+    // the properties at most once a second while the clock runs.
+    void refreshPanels(const BattleInfo &info);
     // The battle actions, the speed box and the clock from the battle's state.
     void updateBattleActions();
     // The selection dialog on page 0 (New) or 1 (Open); `wasRunning`: the battle ran
@@ -172,6 +185,9 @@ protected:
     QList<QAction *> speedActions;
 
     QPointer<QLabel> clockLabel;
+    // The window deletes its docks on every rebuild.
+    QPointer<MPropertyView> _propertyView;
+    QPointer<MGroupView> _groupView;
     // restoreLayout ran: the layout on screen is the user's to keep.
     bool _layoutShown = false;
 };

@@ -54,6 +54,8 @@ void MMainWindowStateEdit::buildGui()
     createHelpActions();
     MApplication::instance()->setProgress(85, QString());
     createShipsDbView();
+    createPropertyView();
+    initGroupView();
     createStatusClock();
 }
 
@@ -96,10 +98,11 @@ void MMainWindowStateEdit::updateActions()
         shipsOrderAction->setEnabled(_uiState->canOrder());
 }
 
-void MMainWindowStateEdit::slotBattleInfoChanged(const BattleInfo &)
+void MMainWindowStateEdit::slotBattleInfoChanged(const BattleInfo &info)
 {
     setClockText();
     refreshShipsDbView();
+    refreshPanels(info);
     updateActions();
 }
 
@@ -231,6 +234,7 @@ void MMainWindowStateEdit::defaultLayout()
     arrangeLayout({QStringLiteral("file"), QStringLiteral("view"), QStringLiteral("ships"),
                    QStringLiteral("control"), QStringLiteral("help")},
                   141);
+    arrangeSidePanels();
     placeShipsDbView();
 }
 

@@ -53,6 +53,8 @@ void MMainWindowStateGame::buildGui()
     createShipsActions();
     MApplication::instance()->setProgress(85, QString());
     createHelpActions();
+    createPropertyView();
+    initGroupView();
     createControlMoveView();
     MApplication::instance()->setProgress(90, QString());
     createStatusClock();
@@ -88,8 +90,9 @@ void MMainWindowStateGame::updateActions()
         shipsUngroupAction->setEnabled(_uiState->canUngroup());
 }
 
-void MMainWindowStateGame::slotBattleInfoChanged(const BattleInfo &)
+void MMainWindowStateGame::slotBattleInfoChanged(const BattleInfo &info)
 {
+    refreshPanels(info);
     updateActions();
 }
 
@@ -122,6 +125,7 @@ void MMainWindowStateGame::defaultLayout()
     arrangeLayout({QStringLiteral("file"), QStringLiteral("battle"), QStringLiteral("view"),
                    QStringLiteral("ships"), QStringLiteral("control"), QStringLiteral("help")},
                   141);
+    arrangeSidePanels();
     // The move control beside the log, the log first.
     if (MControlMoveView *view = _controlMoveView.data()) {
         MLog *log = _window->logDock();

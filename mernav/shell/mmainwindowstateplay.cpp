@@ -32,6 +32,8 @@ void MMainWindowStatePlay::buildGui()
     createFileActions();
     createBattleActions();
     createViewActions();
+    initGroupView();
+    createPropertyView();
     createToolsActions();
     createHelpActions();
     createStatusClock();
@@ -52,6 +54,7 @@ void MMainWindowStatePlay::updateActions()
 
 void MMainWindowStatePlay::slotBattleInfoChanged(const BattleInfo &info)
 {
+    refreshPanels(info);
     const QDateTime end = _battle->header()->endDate();
     if (!_finished && end.isValid() && info.currentTime >= end) {
         _finished = true;
@@ -73,4 +76,5 @@ void MMainWindowStatePlay::defaultLayout()
     arrangeLayout({QStringLiteral("file"), QStringLiteral("battle"), QStringLiteral("view"),
                    QStringLiteral("help")},
                   141);
+    arrangeSidePanels();
 }
