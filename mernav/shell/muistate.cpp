@@ -240,6 +240,13 @@ void MUiState::slotUngroup()
             groups.push_back(object);
     for (BattleObject *group : groups) {
         const QString name = group->name();
+        // In Edit a removed group goes back to the ships database with its ships:
+        // they are taken out to the top level first, so that Ungroup keeps them.
+        if (b->keepsShipsDatabase())
+            for (BattleObject *ship : group->collect(BattleObject::Ships))
+                _observer->registerEvent(std::make_unique<MEventGroupAdd>(
+                                             ship->name(), b->ships()->name(), b, b->currentTime()),
+                                         false, false);
         _observer->registerEvent(std::make_unique<MEventGroupRemove>(name, b, b->currentTime()),
                                  false, false);
         _selectedObjects.erase(group);

@@ -19,8 +19,10 @@ namespace {
 // Group1, Shikishima and Yashima at the top level; all steaming north in line.
 struct Scene
 {
-    Scene()
+    // edit: as the Edit battle, whose ships database stays.
+    explicit Scene(bool edit = false)
     {
+        battle->keepsDatabase = edit;
         const QStringList names = {QStringLiteral("Mikasa"), QStringLiteral("Asahi"),
                                    QStringLiteral("Fuji"), QStringLiteral("Shikishima"),
                                    QStringLiteral("Yashima")};
@@ -36,7 +38,8 @@ struct Scene
         group2->insertChild(root->find(QStringLiteral("Fuji")));
         root->reindex();
         // As after loading a Game battle: no database group any more.
-        root->dropUnusedShips();
+        if (!edit)
+            root->dropUnusedShips();
         QObject::connect(&ui, &MUiState::selectionChanged, &ui,
                          [this](const MUiSelectionInfo &) { ++notices; });
     }
@@ -88,6 +91,7 @@ private slots:
     void selection();
     void sameActiveObjectChangesNothing();
     void groupsSkipUsedNames();
+    void ungroupDissolves_data();
     void ungroupDissolves();
     void removedGroupLeavesTheSelection();
     void canUngroupAndOrder_data();
@@ -195,14 +199,28 @@ void TestMUiState::groupsSkipUsedNames()
     QVERIFY(scene.at(QStringLiteral("Group4")));
 }
 
+void TestMUiState::ungroupDissolves_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("game") << false;
+    // The removed group goes back to the database there: its ships must not.
+    QTest::newRow("edit") << true;
+}
+
 void TestMUiState::ungroupDissolves()
 {
-    Scene scene;
+    QFETCH(bool, edit);
+    Scene scene(edit);
     scene.ui.setActiveObject(scene.at(QStringLiteral("Group2")));
     scene.ui.addSelectedObjects(scene.set({"Yashima"}), false);
     scene.ui.slotUngroup();
     scene.execute();
-    QCOMPARE(scene.at(QStringLiteral("Group2")), nullptr);
+    if (edit) // in the database now, with no ship left in it
+        QVERIFY(scene.battle->ships()->unusedShips()->find(QStringLiteral("Group2")));
+    else
+        QCOMPARE(scene.at(QStringLiteral("Group2")), nullptr);
+    BattleObject *fuji = scene.at(QStringLiteral("Fuji"));
+    QCOMPARE(fuji->parent(), static_cast<BattleObject *>(scene.battle->ships()));
     QCOMPARE(scene.selected(), QStringList({"Fuji", "Yashima"}));
     QCOMPARE(scene.active(), QStringLiteral("Fuji"));
     QVERIFY(!scene.home.environment.logContains(QStringLiteral("ASSERT")));
