@@ -3,6 +3,8 @@
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mimages.h"
 
+#include <utility>
+
 namespace {
 quint64 objectCounter = 0;
 int historyCounter = 0;
@@ -76,7 +78,29 @@ void BattleObject::stateFromDom(const QDomElement &)
 
 void BattleObject::setName(const QString &name)
 {
-    _name = name;
+    if (_name == name)
+        return;
+    const QString oldName = std::exchange(_name, name);
+    root()->renamed(this, oldName);
+}
+
+BattleObject *BattleObject::root()
+{
+    BattleObject *top = this;
+    while (top->_parent)
+        top = top->_parent;
+    return top;
+}
+
+void BattleObject::joined(BattleObject *) {}
+
+void BattleObject::left(BattleObject *) {}
+
+void BattleObject::renamed(BattleObject *, const QString &) {}
+
+bool BattleObject::lookUp(const QString &, const BattleObject *, BattleObject *&) const
+{
+    return false;
 }
 
 bool BattleObject::inSuccession() const

@@ -82,6 +82,19 @@ public:
     // The picture name behind icon(): "armoredcruiser2.bmp" for a ship.
     virtual QString iconName() const;
 
+    // The top of the tree this object sits in (itself when it has no parent).
+    BattleObject *root();
+    // Called on the root when `member` with everything below it has joined or left the
+    // tree, or when an object below has been renamed: a root may keep an index by name.
+    virtual void joined(BattleObject *member);
+    virtual void left(BattleObject *member);
+    virtual void renamed(BattleObject *member, const QString &oldName);
+    // Called on the root: true when it answers find(name) for the part of its tree
+    // below `within` (found is null when nothing there has the name); false when it
+    // keeps no index or cannot tell, and the tree must be walked.
+    virtual bool lookUp(const QString &name, const BattleObject *within,
+                        BattleObject *&found) const;
+
     quint64 serial() const { return _serial; }
     QString name() const { return _name; }
     int side() const { return _side; }

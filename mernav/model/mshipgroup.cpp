@@ -30,6 +30,20 @@ int height(const BattleObject *object)
     }
     return result;
 }
+
+// The first object of the name, depth first and members in creation order.
+BattleObject *findByWalk(BattleObject *object, const QString &name)
+{
+    const auto *group = dynamic_cast<const MShipGroup *>(object);
+    if (!group)
+        return object->find(name);
+    if (object->name() == name)
+        return object;
+    for (BattleObject *child : group->children())
+        if (BattleObject *found = findByWalk(child, name))
+            return found;
+    return nullptr;
+}
 } // namespace
 
 MShipGroup::MShipGroup(const QString &name)
@@ -164,6 +178,8 @@ void MShipGroup::insertChild(BattleObject *object)
         previous->removeChild(object);
     _children.insert(object);
     object->setParent(this);
+    root()->joined(object);
+    memberFirstShipChanged(nullptr, firstShipOf(object));
     if (_side != -1)
         object->setSide(_side);
     updateLeaders();
@@ -173,16 +189,44 @@ void MShipGroup::removeChild(BattleObject *object)
 {
     if (_children.erase(object) == 0)
         return;
+    root()->left(object);
+    memberFirstShipChanged(firstShipOf(object), nullptr);
     object->setParent(nullptr);
     // The leader may sit below the removed member, not only be it.
     updateLeaders();
+}
+
+BattleObject *MShipGroup::firstShipOf(BattleObject *member)
+{
+    if (const auto *group = dynamic_cast<const MShipGroup *>(member))
+        return group->_firstShip;
+    return member;
+}
+
+void MShipGroup::memberFirstShipChanged(BattleObject *before, BattleObject *after)
+{
+    for (MShipGroup *group = this; group && before != after;
+         group = static_cast<MShipGroup *>(group->parent())) {
+        if (before)
+            group->_firstShips.erase(before);
+        if (after)
+            group->_firstShips.insert(after);
+        BattleObject *first = group->_firstShips.empty() ? nullptr : *group->_firstShips.begin();
+        before = std::exchange(group->_firstShip, first);
+        after = first;
+    }
 }
 
 void MShipGroup::updateLeaders()
 {
     for (BattleObject *group = this; group; group = group->parent()) {
         auto *g = static_cast<MShipGroup *>(group);
-        g->setLeader(g->_groupState->leader());
+        BattleObject *first = g->_firstShip;
+        if (first && !dynamic_cast<MShip *>(first))
+            M_THROW(MInternalException, QCoreApplication::translate(
+                                            "MShipGroupStateG", "Leaf object '%1' is not a ship")
+                                            .arg(first->name()));
+        g->setLeader(first);
     }
 }
 
@@ -193,12 +237,10 @@ bool MShipGroup::isGroup() const
 
 BattleObject *MShipGroup::find(const QString &name)
 {
-    if (_name == name)
-        return this;
-    for (BattleObject *child : _children)
-        if (BattleObject *found = child->find(name))
-            return found;
-    return nullptr;
+    BattleObject *found = nullptr;
+    if (root()->lookUp(name, this, found))
+        return found;
+    return findByWalk(this, name);
 }
 
 QDomElement MShipGroup::toDom(QDomDocument &document, bool shallow) const

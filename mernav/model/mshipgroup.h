@@ -43,14 +43,26 @@ public:
     double acceleration(const QDateTime &t) const override;
 
     const BattleObjects &children() const { return _children; }
+    // The first ship below, in creation order; null without ships. Kept as members come
+    // and go, so that no change walks the whole tree.
+    BattleObject *firstShip() const { return _firstShip; }
     MShipGroupState *groupState() const { return _groupState.get(); }
     void setGroupState(std::unique_ptr<MShipGroupState> state);
 
 protected:
-    // The leader as the group state chooses it, here and in every group above.
+    // Sets the leader, the first ship below, here and in every group above.
     void updateLeaders();
 
 private:
+    // A member's share of firstShip(): itself when a ship, else its own first ship.
+    static BattleObject *firstShipOf(BattleObject *member);
+    // A member's share changed from `before` to `after` (either may be null); passes the
+    // change up while this group's first ship changes with it.
+    void memberFirstShipChanged(BattleObject *before, BattleObject *after);
+
     std::unique_ptr<MShipGroupState> _groupState;
     BattleObjects _children;
+    // The members' shares of firstShip(), in creation order.
+    BattleObjects _firstShips;
+    BattleObject *_firstShip = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 QDomElement playerEvent(QDomDocument &document, const QString &type)
 {
@@ -25,10 +27,38 @@ QDomElement objectElement(QDomDocument &document, const QString &name)
     object.setAttribute(QStringLiteral("Name"), name);
     return object;
 }
+
+bool isWithin(const BattleObject *object, const BattleObject *group)
+{
+    for (; object; object = object->parent())
+        if (object == group)
+            return true;
+    return false;
+}
+
+int leafCount(const std::vector<BattleObject *> &objects)
+{
+    return int(std::count_if(objects.begin(), objects.end(),
+                             [](const BattleObject *object) { return !object->isGroup(); }));
+}
+
+// Calls `visit` for `top` and everything below it.
+template <typename Visit> void forEachBelow(BattleObject *top, Visit visit)
+{
+    std::vector<BattleObject *> open{top};
+    while (!open.empty()) {
+        BattleObject *next = open.back();
+        open.pop_back();
+        visit(next);
+        if (const auto *group = dynamic_cast<const MShipGroup *>(next))
+            open.insert(open.end(), group->children().begin(), group->children().end());
+    }
+}
 } // namespace
 
 MShips::MShips() : MShipGroup(QStringLiteral("AllShips"))
 {
+    addName(this, name());
     _unusedShips = new MShipGroup(QStringLiteral("ShipsDb"));
     insertChild(_unusedShips);
 }
@@ -70,10 +100,8 @@ void MShips::addGroup(MShipGroup *group)
     // Names are unique in the whole tree, the new group's own included: a file that
     // names a ship twice would otherwise lose one of them.
     QSet<QString> names;
-    for (const BattleObject *object : collect(All))
-        names.insert(object->name());
     for (const BattleObject *object : group->collect(All)) {
-        if (names.contains(object->name()))
+        if (_names.count(object->name()) || names.contains(object->name()))
             M_THROW(MConfigException, tr("Object '%1' already exists").arg(object->name()));
         names.insert(object->name());
     }
@@ -105,23 +133,107 @@ void MShips::removeObject(BattleObject *object)
 
 void MShips::reindex()
 {
-    _index.clear();
-    for (BattleObject *leaf : collect(Ships)) {
+    if (_sharedLeafNames == 0 && _foreignLeaves == 0)
+        return;
+    // Faults are rare: walked as the ships come, so that the first one is reported.
+    QSet<QString> placed;
+    for (BattleObject *leaf : _ships) {
         auto *ship = dynamic_cast<MShip *>(leaf);
         if (!ship)
             M_THROW(MInternalException, tr("Object '%1' is not ship").arg(leaf->name()));
         if (_unusedShips && _unusedShips->find(ship->name()))
             continue;
-        if (_index.count(ship->name()))
+        if (placed.contains(ship->name()))
             M_THROW(MConfigException, tr("Ship %1 duplicated").arg(ship->name()));
-        _index[ship->name()] = ship;
+        placed.insert(ship->name());
     }
 }
 
 MShip *MShips::findShip(const QString &name) const
 {
-    const auto found = _index.find(name);
-    return found == _index.end() ? nullptr : found->second;
+    const auto found = _names.find(name);
+    if (found == _names.end())
+        return nullptr;
+    // A name the database group holds is not a placed ship's, whoever else has it.
+    if (_unusedShips)
+        for (const BattleObject *object : found->second)
+            if (isWithin(object, _unusedShips))
+                return nullptr;
+    for (BattleObject *object : found->second)
+        if (!object->isGroup())
+            return dynamic_cast<MShip *>(object);
+    return nullptr;
+}
+
+BattleObjects MShips::collect(Collect kind) const
+{
+    return kind == Ships ? _ships : MShipGroup::collect(kind);
+}
+
+void MShips::joined(BattleObject *member)
+{
+    forEachBelow(member, [this](BattleObject *object) {
+        addName(object, object->name());
+        if (object->isGroup())
+            return;
+        _ships.insert(object);
+        if (!dynamic_cast<MShip *>(object))
+            ++_foreignLeaves;
+    });
+}
+
+void MShips::left(BattleObject *member)
+{
+    forEachBelow(member, [this](BattleObject *object) {
+        removeName(object, object->name());
+        if (object->isGroup())
+            return;
+        _ships.erase(object);
+        if (!dynamic_cast<MShip *>(object))
+            --_foreignLeaves;
+    });
+}
+
+void MShips::renamed(BattleObject *member, const QString &oldName)
+{
+    removeName(member, oldName);
+    addName(member, member->name());
+}
+
+bool MShips::lookUp(const QString &name, const BattleObject *within, BattleObject *&found) const
+{
+    const auto named = _names.find(name);
+    if (named == _names.end()) {
+        found = nullptr;
+        return true;
+    }
+    if (named->second.size() > 1)
+        return false;
+    BattleObject *object = named->second.front();
+    found = isWithin(object, within) ? object : nullptr;
+    return true;
+}
+
+void MShips::addName(BattleObject *object, const QString &name)
+{
+    std::vector<BattleObject *> &objects = _names[name];
+    const bool shared = leafCount(objects) > 1;
+    objects.insert(std::upper_bound(objects.begin(), objects.end(), object, BattleObjectOrder()),
+                   object);
+    _sharedLeafNames += int(leafCount(objects) > 1) - int(shared);
+}
+
+void MShips::removeName(BattleObject *object, const QString &name)
+{
+    const auto named = _names.find(name);
+    if (named == _names.end())
+        return;
+    std::vector<BattleObject *> &objects = named->second;
+    const bool shared = leafCount(objects) > 1;
+    objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
+    _sharedLeafNames += int(leafCount(objects) > 1) - int(shared);
+    if (objects.empty())
+        _names.erase(named);
 }
 
 void MShips::dropUnusedShips()
@@ -155,7 +267,7 @@ QDomDocument MShips::toEventsDocument(const QDateTime &time) const
         event.appendChild(structure);
         all.appendChild(event);
     }
-    for (BattleObject *ship : collect(Ships)) {
+    for (BattleObject *ship : _ships) {
         if (_unusedShips && _unusedShips->find(ship->name()) == ship)
             continue;
         QDomElement object = objectElement(document, ship->name());

@@ -4,7 +4,8 @@
 
 #include <QDomDocument>
 
-#include <map>
+#include <unordered_map>
+#include <vector>
 
 class MShip;
 
@@ -29,9 +30,14 @@ public:
     void addGroup(MShipGroup *group);
     // Back into the database group, or, without one, deletes an empty group.
     void removeObject(BattleObject *object);
-    // Rebuilds the name index of the placed ships.
+    // Checks the placed ships: throws for a leaf that is not a ship ("Object '%1' is not
+    // ship") and for two placed ships of one name ("Ship %1 duplicated"). The index
+    // itself follows every change of the tree.
     void reindex();
+    // The placed ship of the name; null for an unknown name or one the database group
+    // holds.
     MShip *findShip(const QString &name) const;
+    BattleObjects collect(Collect kind) const override;
     MShipGroup *unusedShips() const { return _unusedShips; }
     // Deletes the database group with every ship still in it.
     void dropUnusedShips();
@@ -41,8 +47,25 @@ public:
     // Writes toEventsDocument atomically.
     void save(const QString &fileName, const QDateTime &time) const;
 
+    void joined(BattleObject *member) override;
+    void left(BattleObject *member) override;
+    void renamed(BattleObject *member, const QString &oldName) override;
+    bool lookUp(const QString &name, const BattleObject *within,
+                BattleObject *&found) const override;
+
 private:
+    void addName(BattleObject *object, const QString &name);
+    void removeName(BattleObject *object, const QString &name);
+
     QString _fileName;
-    std::map<QString, MShip *> _index;
+    // Every object of the tree by name, each list in creation order: names are meant
+    // to be unique, but a list of several must still answer as a walk would.
+    std::unordered_map<QString, std::vector<BattleObject *>> _names;
+    // Names with more than one leaf, and leaves that are not ships: only then can
+    // reindex find a fault.
+    int _sharedLeafNames = 0;
+    int _foreignLeaves = 0;
+    // Every leaf of the tree, the database group's included.
+    BattleObjects _ships;
     MShipGroup *_unusedShips = nullptr;
 };

@@ -43,6 +43,81 @@ MShip *place(MShips &ships, MShipGroup *group, const QString &name, double x, do
     ship->setProgram(MProgramFactory::createAtWith(x, y, 0.0, 10.0, battle), noon);
     return ship;
 }
+
+// The tree as a plain walk sees it, the index's reference: members in creation order,
+// depth first.
+BattleObject *walkFind(BattleObject *object, const QString &name)
+{
+    if (object->name() == name)
+        return object;
+    if (const auto *group = dynamic_cast<const MShipGroup *>(object))
+        for (BattleObject *child : group->children())
+            if (BattleObject *found = walkFind(child, name))
+                return found;
+    return nullptr;
+}
+
+void walkAll(BattleObject *object, QList<BattleObject *> &out)
+{
+    out.append(object);
+    if (const auto *group = dynamic_cast<const MShipGroup *>(object))
+        for (BattleObject *child : group->children())
+            walkAll(child, out);
+}
+
+BattleObjects walkLeaves(BattleObject *object)
+{
+    QList<BattleObject *> all;
+    walkAll(object, all);
+    BattleObjects leaves;
+    for (BattleObject *o : all)
+        if (!o->isGroup())
+            leaves.insert(o);
+    return leaves;
+}
+
+// The placed ship of a name as the walk sees it: none when the database group holds
+// the name, else the first leaf of that name.
+BattleObject *walkPlacedShip(MShips &ships, const QString &name)
+{
+    if (ships.unusedShips() && walkFind(ships.unusedShips(), name))
+        return nullptr;
+    for (BattleObject *leaf : walkLeaves(&ships))
+        if (leaf->name() == name)
+            return leaf;
+    return nullptr;
+}
+
+// What reindex must report: the first placed ship whose name an earlier one has.
+QString walkReindexError(MShips &ships)
+{
+    QSet<QString> seen;
+    for (BattleObject *leaf : walkLeaves(&ships)) {
+        if (ships.unusedShips() && walkFind(ships.unusedShips(), leaf->name()))
+            continue;
+        if (seen.contains(leaf->name()))
+            return QStringLiteral("Ship %1 duplicated").arg(leaf->name());
+        seen.insert(leaf->name());
+    }
+    return QString();
+}
+
+QString reindexError(MShips &ships)
+{
+    try {
+        ships.reindex();
+    } catch (const MException &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+MShip *newShip(const QString &name)
+{
+    auto *ship = new MShip;
+    ship->setName(name);
+    return ship;
+}
 } // namespace
 
 class TestMShips : public QObject
@@ -68,6 +143,8 @@ private slots:
     void groupNestingIsBounded();
     void duplicateNamesInOneFile_data();
     void duplicateNamesInOneFile();
+    void indexFollowsTreeChanges_data();
+    void indexFollowsTreeChanges();
 };
 
 void TestMShips::loadsNestedGroupsWithDefaults()
@@ -552,6 +629,111 @@ void TestMShips::duplicateNamesInOneFile()
         loadError(ships, path),
         QStringLiteral("Object '%1' already exists\nError processing file '%2'").arg(name, path));
     QCOMPARE(names(ships.collect(BattleObject::All)), before);
+}
+
+void TestMShips::indexFollowsTreeChanges_data()
+{
+    // Steps: "ship NAME INTO", "group NAME INTO", "move NAME INTO", "rename NAME NEW",
+    // "remove NAME" (back to the database, or deleted without it), "drop" (the
+    // database group), "load" (the squadron file into the database).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("placing from the database") << QStringList{"load",
+                                                              "group Line AllShips",
+                                                              "move Bravo Line",
+                                                              "move Alpha Line",
+                                                              "move Charlie AllShips",
+                                                              "remove Alpha",
+                                                              "move Alpha AllShips"};
+    QTest::newRow("groups carry their members") << QStringList{"load",
+                                                               "group Van AllShips",
+                                                               "group Rear Van",
+                                                               "move First_Division Rear",
+                                                               "move Rear AllShips",
+                                                               "move Charlie Van",
+                                                               "remove Rear",
+                                                               "move Test_Squadron AllShips"};
+    QTest::newRow("renames") << QStringList{"load",
+                                            "move Alpha AllShips",
+                                            "rename Alpha Asahi",
+                                            "rename Bravo Alpha",
+                                            "rename First_Division Main",
+                                            "rename Asahi Bravo",
+                                            "rename AllShips Fleet",
+                                            "rename ShipsDb Reserve"};
+    QTest::newRow("removals and the database dropped") << QStringList{
+        "load", "group Line AllShips", "move Alpha Line", "move Bravo Line",     "remove Bravo",
+        "drop", "group Empty Line",    "remove Empty",    "move Alpha AllShips", "remove Line"};
+    QTest::newRow("leaders as members come and go") << QStringList{
+        "ship Old ShipsDb", "group Line AllShips", "ship Mid Line",     "group Sub Line",
+        "ship Young Sub",   "move Old Sub",        "move Old AllShips", "move Mid ShipsDb",
+        "move Sub ShipsDb", "move Young Line"};
+    QTest::newRow("names shared for a while") << QStringList{"load",
+                                                             "move Alpha AllShips",
+                                                             "ship Alpha AllShips",
+                                                             "ship Bravo AllShips",
+                                                             "group Charlie AllShips",
+                                                             "rename Bravo Delta",
+                                                             "rename Charlie Echo"};
+}
+
+void TestMShips::indexFollowsTreeChanges()
+{
+    QFETCH(QStringList, steps);
+    testutils::IsolatedEnvironment env;
+    MShips ships;
+    QStringList names{QStringLiteral("nobody")};
+    // Objects are named without spaces in the steps.
+    const auto named = [&](const QString &word) {
+        BattleObject *object =
+            walkFind(&ships, QString(word).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        if (!object)
+            qFatal("no object %s", qPrintable(word));
+        return object;
+    };
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QString &verb = words[0];
+        if (verb == QLatin1String("load")) {
+            ships.loadShipsFile(testutils::fixture(QStringLiteral("ships/squadron.xml")));
+        } else if (verb == QLatin1String("ship")) {
+            named(words[2])->insertChild(newShip(words[1]));
+        } else if (verb == QLatin1String("group")) {
+            named(words[2])->insertChild(new MShipGroup(words[1]));
+        } else if (verb == QLatin1String("move")) {
+            named(words[2])->insertChild(named(words[1]));
+        } else if (verb == QLatin1String("rename")) {
+            named(words[1])->setName(words[2]);
+        } else if (verb == QLatin1String("remove")) {
+            ships.removeObject(named(words[1]));
+        } else if (verb == QLatin1String("drop")) {
+            ships.dropUnusedShips();
+        } else {
+            qFatal("unknown step %s", qPrintable(step));
+        }
+
+        QList<BattleObject *> all;
+        walkAll(&ships, all);
+        for (const BattleObject *object : all)
+            if (!names.contains(object->name()))
+                names.append(object->name());
+        for (const QString &name : names) {
+            QCOMPARE(ships.find(name), walkFind(&ships, name));
+            QCOMPARE(ships.findShip(name), walkPlacedShip(ships, name));
+            for (BattleObject *object : all)
+                if (object->isGroup())
+                    QCOMPARE(object->find(name), walkFind(object, name));
+        }
+        QCOMPARE(ships.collect(BattleObject::Ships), walkLeaves(&ships));
+        QCOMPARE(reindexError(ships), walkReindexError(ships));
+        for (BattleObject *object : all) {
+            if (!object->isGroup())
+                continue;
+            const BattleObjects leaves = walkLeaves(object);
+            BattleObject *first = leaves.empty() ? nullptr : *leaves.begin();
+            QCOMPARE(object->leader(), first);
+            QCOMPARE(static_cast<MShipGroup *>(object)->firstShip(), first);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMShips)
