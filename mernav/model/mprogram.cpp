@@ -9,6 +9,8 @@ MProgram::~MProgram() = default;
 void MProgram::start(const MShipMotionData &m, const QDateTime &t)
 {
     _t0 = t;
+    _started = t.isValid();
+    _t0Milliseconds = _started ? t.toMSecsSinceEpoch() : 0;
     prepare(m);
 }
 
@@ -20,15 +22,21 @@ void MProgram::read(const QDomElement &element, Battle *battle)
 
 QDateTime MProgram::t0() const
 {
-    if (!_t0.isValid())
+    if (!_started)
         M_THROW(MInternalException, tr("Call to t0() when _t0 is invalid"));
     return _t0;
 }
 
 void MProgram::checkTime(const QDateTime &t) const
 {
-    // Through t0(): a program that was never started has no time to be after.
-    const QDateTime start = t0();
-    if (t < start)
-        M_THROW(MTimeException, t, tr("Time must be after %1").arg(start.toString()));
+    millisecondsSinceStart(t);
+}
+
+void MProgram::throwTimeError(const QDateTime &t) const
+{
+    // A program that was never started has no time to be after.
+    if (!_started)
+        M_THROW(MInternalException, tr("Call to t0() when _t0 is invalid"));
+    // An invalid instant comes before every valid one, as QDateTime orders them.
+    M_THROW(MTimeException, t, tr("Time must be after %1").arg(_t0.toString()));
 }

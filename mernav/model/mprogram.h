@@ -47,8 +47,20 @@ public:
 
     // Throws MTimeException when t lies before t0.
     void checkTime(const QDateTime &t) const;
+    // The milliseconds from t0 to t, checked as checkTime does. The closed forms take
+    // their time from here: t0 is a count since the start, so no date arithmetic is
+    // left for each state (and the count is exact across dates).
+    qint64 millisecondsSinceStart(const QDateTime &t) const
+    {
+        if (_started && t.isValid()) {
+            const qint64 at = t.toMSecsSinceEpoch();
+            if (at >= _t0Milliseconds)
+                return at - _t0Milliseconds;
+        }
+        throwTimeError(t);
+    }
 
-    bool isStarted() const { return _t0.isValid(); }
+    bool isStarted() const { return _started; }
     Battle *battle() const { return _battle; }
     void setBattle(Battle *battle) { _battle = battle; }
     int flags() const { return _flags; }
@@ -76,7 +88,13 @@ protected:
     MProgram(const MProgram &) = default;
     MProgram &operator=(const MProgram &) = default;
 
+    // Why t has no state: the program never started, or t is not after its start.
+    [[noreturn]] void throwTimeError(const QDateTime &t) const;
+
+    // Set by start() only, together.
     QDateTime _t0;
+    qint64 _t0Milliseconds = 0;
+    bool _started = false;
     bool _hasX = false;
     bool _hasY = false;
     bool _hasSpeed = false;

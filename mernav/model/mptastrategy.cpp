@@ -109,21 +109,22 @@ MPTAStrategy::~MPTAStrategy() = default;
 MPTAStrategyBiDir::MPTAStrategyBiDir(MProgram *program) : MPTAStrategy(program) {}
 
 MPTAStrategyBiDir::MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program)
-    : MPTAStrategy(other, program), _chartLatitude(other._chartLatitude),
-      _turnAngle(other._turnAngle), _hasTurnRadius(other._hasTurnRadius),
-      _turnRadiusDegrees(other._turnRadiusDegrees), _turnRadius(other._turnRadius),
-      _chartTransform(other._chartTransform), _hasAbsA(other._hasAbsA), _absA(other._absA),
+    : MPTAStrategy(other, program), _turnAngle(other._turnAngle), _turnRadius(other._turnRadius),
       _acceleration(other._acceleration), _newSpeed(other._newSpeed),
-      _hasNewSpeed(other._hasNewSpeed), _turnSpeedFactor(other._turnSpeedFactor)
+      _turnSpeedFactor(other._turnSpeedFactor), _m11(other._m11), _m12(other._m12),
+      _m21(other._m21), _m22(other._m22), _dx(other._dx), _dy(other._dy),
+      _chartType(other._chartType), _atRest(other._atRest), _restState(other._restState),
+      _chartLatitude(other._chartLatitude), _hasTurnRadius(other._hasTurnRadius),
+      _turnRadiusDegrees(other._turnRadiusDegrees), _chartTransform(other._chartTransform),
+      _hasAbsA(other._hasAbsA), _absA(other._absA), _hasNewSpeed(other._hasNewSpeed)
 {}
 
 MPTAStrategyBiDir::~MPTAStrategyBiDir() = default;
 
-MPoint MPTAStrategyBiDir::local(const QDateTime &t) const
+MPoint MPTAStrategyBiDir::local(qint64 milliseconds) const
 {
-    _program->checkTime(t);
     MTurnAccelerateInput input;
-    input.t = hoursBetween(_program->t0(), t);
+    input.t = hoursFromMilliseconds(milliseconds);
     input.turnAngle = _turnAngle;
     input.speed = _program->speed();
     input.newSpeed = _newSpeed;
@@ -133,13 +134,53 @@ MPoint MPTAStrategyBiDir::local(const QDateTime &t) const
     return turnAccelerate(input);
 }
 
+MKinematicData MPTAStrategyBiDir::chartState(const MPoint &p) const
+{
+    // The matrix takes nautical miles: it does the division by the equator's minute.
+    double x = p.x;
+    double y = p.y;
+    switch (_chartType) {
+    case QTransform::TxNone:
+        break;
+    case QTransform::TxTranslate:
+        x = p.x + _dx;
+        y = p.y + _dy;
+        break;
+    case QTransform::TxScale:
+        x = _m11 * p.x + _dx;
+        y = _m22 * p.y + _dy;
+        break;
+    case QTransform::TxRotate:
+    case QTransform::TxShear:
+        x = _m11 * p.x + _m21 * p.y + _dx;
+        y = _m12 * p.x + _m22 * p.y + _dy;
+        break;
+    case QTransform::TxProject: {
+        // Never built from a course and a latitude; left to Qt.
+        const QPointF chart = _chartTransform.map(QPointF(p.x, p.y));
+        x = chart.x();
+        y = chart.y();
+        break;
+    }
+    }
+    // Field by field, as the constructor does it, with the course check inline.
+    MKinematicData s;
+    s.x = x;
+    s.y = y;
+    s.course = normalizedCourse(_program->course() + p.course);
+    s.speed = p.speed;
+    s.trackSpeed = p.trackSpeed;
+    s.acceleration = p.acceleration;
+    s.turnRadius = p.turnRadius;
+    return s;
+}
+
 MKinematicData MPTAStrategyBiDir::state(const QDateTime &t) const
 {
-    const MPoint p = local(t);
-    // The matrix takes nautical miles: it does the division by the equator's minute.
-    const QPointF chart = _chartTransform.map(QPointF(p.x, p.y));
-    return MKinematicData(chart.x(), chart.y(), _program->course() + p.course, p.speed,
-                          p.trackSpeed, p.acceleration, p.turnRadius);
+    const qint64 milliseconds = _program->millisecondsSinceStart(t);
+    if (_atRest)
+        return _restState;
+    return chartState(local(milliseconds));
 }
 
 void MPTAStrategyBiDir::prepare(const MShipMotionData &m)
@@ -156,6 +197,17 @@ void MPTAStrategyBiDir::prepare(const MShipMotionData &m)
     limitTurnRadius(m);
     _chartTransform = MLocalToChart::makeMatrix(QPointF(_program->x(), _program->y()),
                                                 _program->course(), _chartLatitude);
+    _chartType = _chartTransform.type();
+    _m11 = _chartTransform.m11();
+    _m12 = _chartTransform.m12();
+    _m21 = _chartTransform.m21();
+    _m22 = _chartTransform.m22();
+    _dx = _chartTransform.dx();
+    _dy = _chartTransform.dy();
+    // The law leaves a ship that neither has nor is to get way exactly where it is.
+    _atRest = _program->speed() == 0.0 && _newSpeed == 0.0;
+    if (_atRest)
+        _restState = chartState(MPoint{});
 }
 
 void MPTAStrategyBiDir::limitSpeeds(const MShipMotionData &m)
@@ -200,6 +252,7 @@ void MPTAStrategyBiDir::setUp(Battle *battle, std::optional<double> x, std::opti
 {
     _program->setBattle(battle);
     _chartLatitude = chartLatitudeOf(battle);
+    _atRest = false;
     if (x)
         _program->setX(*x);
     else
@@ -231,6 +284,7 @@ void MPTAStrategyBiDir::setUp(Battle *battle, std::optional<double> x, std::opti
 void MPTAStrategyBiDir::read(const QDomElement &element, Battle *battle)
 {
     _chartLatitude = chartLatitudeOf(battle);
+    _atRest = false;
 
     if (element.hasAttribute(QStringLiteral("X")))
         _program->setX(
@@ -325,7 +379,7 @@ std::unique_ptr<MProgram> MPTAStrategyBiDir::restOfProgram(const QDateTime &t) c
 {
     const MProgramInfo done = info();
     // Not reduced to a circle: a turn of 400 degrees still has 40 to go after 360.
-    const double remaining = done.turnAngle - local(t).course;
+    const double remaining = done.turnAngle - local(_program->millisecondsSinceStart(t)).course;
     return MProgramFactory::create(_program->typeName(), _program->battle(), remaining,
                                    done.newSpeed, done.acceleration, done.turnRadius);
 }

@@ -101,19 +101,37 @@ public:
 private:
     MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program);
 
-    // The manoeuvre at t in its own frame (nm, heading change in radians).
-    MPoint local(const QDateTime &t) const;
+    // The manoeuvre `milliseconds` after its start in its own frame (nm, heading change
+    // in radians).
+    MPoint local(qint64 milliseconds) const;
+    // The chart state of a point of that frame: the transform with the very operations
+    // QTransform::map does for the transform's type, so every digit stays its own.
+    MKinematicData chartState(const MPoint &p) const;
+
+    // What state() reads comes first, side by side: the law's parameters, then the
+    // transform's coefficients and its type (QTransform's own test of the type is fuzzy
+    // and costs a call each time).
+    double _turnAngle = 0.0;
+    double _turnRadius = 0.0;
+    double _acceleration = 0.0;
+    double _newSpeed = 0.0;
+    double _turnSpeedFactor = 1.0;
+    double _m11 = 1.0;
+    double _m12 = 0.0;
+    double _m21 = 0.0;
+    double _m22 = 1.0;
+    double _dx = 0.0;
+    double _dy = 0.0;
+    QTransform::TransformationType _chartType = QTransform::TxNone;
+    // An order that leaves a ship at rest gives one state for every instant.
+    bool _atRest = false;
+    MKinematicData _restState;
 
     double _chartLatitude = 0.0;
-    double _turnAngle = 0.0;
     bool _hasTurnRadius = false;
     double _turnRadiusDegrees = 0.0;
-    double _turnRadius = 0.0;
     QTransform _chartTransform;
     bool _hasAbsA = false;
     double _absA = 1.0;
-    double _acceleration = 0.0;
-    double _newSpeed = 0.0;
     bool _hasNewSpeed = false;
-    double _turnSpeedFactor = 1.0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-double normalizedCourse(double radians)
+double wrappedCourse(double radians)
 {
     const double fullCircle = PI_APPROX * 2.0;
     // A few turns are taken off one at a time, as they always were, so that ordinary
@@ -38,7 +38,7 @@ double hoursBetween(const QDateTime &from, const QDateTime &to)
 {
     // Milliseconds count across midnight too; whole seconds there would make a
     // ship jump as the clock passes a date boundary.
-    return double(from.msecsTo(to)) * 2.7777777777777776e-7;
+    return hoursFromMilliseconds(from.msecsTo(to));
 }
 
 QDateTime addHours(const QDateTime &instant, double hours)

@@ -21,13 +21,27 @@ inline constexpr double radiansToDegrees(double radians)
 
 // The same direction as a course in [0, 2 pi). Whole turns are taken off in one
 // step, so that no course read from a file, however large, can stall the clock.
-double normalizedCourse(double radians);
+double wrappedCourse(double radians);
+// Every state passes through here, nearly always with a course already in range.
+inline double normalizedCourse(double radians)
+{
+    if (radians >= 0.0 && radians < PI_APPROX * 2.0)
+        return radians;
+    return wrappedCourse(radians);
+}
 
 // Share of its speed a ship keeps while turning, by its relative size.
 double turnSpeedFactorForSize(int size);
 
 // Nautical miles in one arc minute of longitude at a latitude in degrees.
 double milesPerMinuteOfLongitude(double latitude);
+
+// Hours in a count of milliseconds; the one conversion every duration of the model
+// goes through, so a duration kept as milliseconds gives the same hours as the dates.
+inline double hoursFromMilliseconds(qint64 milliseconds)
+{
+    return double(milliseconds) * 2.7777777777777776e-7;
+}
 
 // Hours from `from` to `to`, exact to the millisecond (negative when `to` is earlier).
 double hoursBetween(const QDateTime &from, const QDateTime &to);

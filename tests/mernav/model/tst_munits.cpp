@@ -44,6 +44,10 @@ void TestMUnits::courseNormalisation_data()
     QTest::newRow("seven half turns") << 7 * PI_APPROX << PI_APPROX;
     QTest::newRow("zero") << 0.0 << 0.0;
     QTest::newRow("two turns back") << -4 * PI_APPROX - 0.5 << 2 * PI_APPROX - 0.5;
+    QTest::newRow("just under a turn")
+        << std::nextafter(2 * PI_APPROX, 0.0) << std::nextafter(2 * PI_APPROX, 0.0);
+    // Added to a turn it rounds to the turn itself, which is north again.
+    QTest::newRow("just under zero") << -1e-300 << 0.0;
 }
 
 void TestMUnits::courseNormalisation()
@@ -53,6 +57,9 @@ void TestMUnits::courseNormalisation()
     const MKinematicData state(1, 2, course, 3, 4, 5, 6);
     QFUZZY(state.course, expected, 1e-12);
     QVERIFY(state.course >= 0.0 && state.course < 2 * PI_APPROX);
+    // A course already in range keeps every bit.
+    if (course >= 0.0 && course < 2 * PI_APPROX)
+        QVERIFY(state.course == course);
     // No other field is touched.
     QCOMPARE(state.x, 1.0);
     QCOMPARE(state.turnRadius, 6.0);
