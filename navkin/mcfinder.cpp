@@ -111,6 +111,9 @@ MFinder::Programs MCFinder::addTurnPrograms(const Programs &speedOrders) const
     // Positive is to starboard, so the two turns always go opposite ways.
     const double turn1 = _inC.aimY < 0 ? -_arc1 : _arc1;
     const double turn2 = _inC.aimY >= 0 ? -_arc2 : _arc2;
+    if (runsAstern(speedOrders, v0))
+        return layTurnsBothWays(speedOrders, v0, T,
+                                {{_length1, turn1}, {_length2, turn2}, {_straightLength, 0.0}});
 
     Programs orders = speedOrders;
     auto endOf = [&orders, T](std::size_t i) {
@@ -185,6 +188,9 @@ MFinder::PathFinderOutput MCFinder::findPath(const PathFinderInput &input)
     if (!speedProgram(in, speeds))
         return out;
     const Programs orders = addTurnPrograms(speeds);
+    // A plan cut into more orders than the answer holds cannot be carried out.
+    if (orders.size() > std::size(out.programs))
+        return out;
     const std::size_t n = std::min(orders.size(), std::size(out.programs));
     std::copy_n(orders.begin(), n, out.programs);
     out.count = int(n);

@@ -87,6 +87,19 @@ bool MPathFinder::pathExists(double *x1, double *y1, double *x2, double *y2) con
     const double aimSense = sign(cross(_inO.aimX - _aimCentreX, _inO.aimY - _aimCentreY,
                                        along * std::cos(phi), along * std::sin(phi)));
 
+    // The common tangents of two circles of radius r, in C: the ship circle on the
+    // origin, the aim circle on (l, 0).
+    //   outer   (0, r) to (l, r) and (0, -r) to (l, -r): parallel to the line of centres,
+    //           both circles on one side of it, so the two arcs turn the same way.
+    //   inner   cross the line of centres at its middle M = (l/2, 0). A touch point P
+    //           on the ship circle has OP perpendicular to PM, so the angle at the
+    //           origin has cos = r / (l/2) = 2r/l: P = (r c, +-r s) with c = 2r/l,
+    //           s = sqrt(1 - c^2), and by symmetry about M the other end is (l - r c, -+r s).
+    //           The circles lie on opposite sides: the arcs turn opposite ways. They exist
+    //           only for l >= 2r; closer circles overlap and have no tangent between them
+    //           (s would be the root of a negative number).
+    // The one taken leaves the ship circle in the ship's sense about its centre (departs)
+    // and joins the aim circle in the aim's sense (arrives).
     struct Tangent
     {
         double x1, y1, x2, y2;
@@ -149,6 +162,10 @@ MFinder::Programs MPathFinder::addTurnPrograms(const Programs &speedOrders) cons
     // left) is turned to port.
     const double turn1 = _inO.aimY >= 0 ? -_firstArc : _firstArc;
     const double turn2 = _left ? -_secondArc : _secondArc;
+    if (runsAstern(speedOrders, v0))
+        return layTurnsBothWays(
+            speedOrders, v0, T,
+            {{_firstLength, turn1}, {_straightLength, 0.0}, {_secondLength, turn2}});
 
     Programs orders = speedOrders;
     auto endOf = [&orders, T](std::size_t i) {
@@ -222,7 +239,8 @@ bool MPathFinder::findPathInternal(bool left, Programs &out)
     if (!speedProgram(in, speeds))
         return false;
     out = addTurnPrograms(speeds);
-    return true;
+    // A plan cut into more orders than the answer holds cannot be carried out.
+    return out.size() <= std::size(PathFinderOutput{}.programs);
 }
 
 MFinder::PathFinderOutput MPathFinder::findPath(const PathFinderInput &input)
@@ -278,7 +296,8 @@ void MPathFinder::timeToSpeedProgram(double startSpeed, double endSpeed, double 
         *found = true;
         return;
     }
-    // Up from the end speed and back down, the top covering the rest.
+    // Up from the end speed and back down, the top covering the rest: the two ramps at
+    // accelUp run (top^2 - v1^2) / accelUp = rem.
     const double top = std::sqrt(accelUp * rem + v1 * v1);
     const bool limited = top > speedMax;
     const double vq = limited ? speedMax : top;

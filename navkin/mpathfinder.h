@@ -7,7 +7,8 @@
 // The arc-straight-arc path from the ship to the aim point: an arc on the ship's turning
 // circle, a common tangent, and an arc on a circle through the aim point tangent to the
 // aim course, on the aim's port (left) or starboard (right) side. The speeds come from
-// the speed program over the path's length, the turns are laid over it by distance.
+// the speed program over the path's length, the turns are laid over it by distance
+// (on a plan that backs somewhere, by MFinder::layTurnsBothWays).
 // Made for one call and thrown away.
 //
 // Frames: the world (x east, y north, courses clockwise from north); O, the ship's own

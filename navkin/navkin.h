@@ -128,6 +128,22 @@ protected:
     // When the distance run reaches s (throws MathExc when it never does by T).
     double t_s(double s, double startSpeed, double T, const Programs &programs) const;
 
+    // One piece of a planned path, in path order: its equivalent length and the turn it
+    // takes (0 for a straight run).
+    struct Stretch
+    {
+        double length = 0.0;
+        double turn = 0.0;
+    };
+    // Whether the ship goes astern anywhere on these speed orders.
+    static bool runsAstern(const Programs &speedOrders, double startSpeed);
+    // The turns of a path that is run partly astern: the orders are cut where the ship
+    // stops and turns back and where it passes from one stretch to the next, and each
+    // piece gets the turn of the part of the path it covers, so that backing retraces the
+    // path.
+    static Programs layTurnsBothWays(const Programs &speedOrders, double startSpeed, double T,
+                                     const Stretch (&path)[3]);
+
 private:
     bool speedProgramInternal(const SpeedProgramIn &in, Programs &out) const;
     bool speedProgramUpDown(const SpeedProgramIn &in, Programs &out) const;

@@ -8,6 +8,33 @@
 // run, with the speed changing linearly until the new speed is reached. Everything
 // stays on the stack: the battle model calls this for every ship on every tick.
 //
+// The equations. Frame: +x along the initial heading, +y to port; the heading change
+// ("course") is positive to starboard. v0 the speed at the start, v1 the ordered speed
+// (either may be negative: astern), A = |a| the acceleration's magnitude, a = sign(v1 - v0) A,
+// R the turning radius, k the turn speed factor, theta the ordered turn.
+//   run        s(t) = v0 t + a t^2 / 2 while the speed changes, t <= tA = |v1 - v0| / A;
+//              s(t) = s(tA) + v1 (t - tA) after. Signed: it counts backwards astern.
+//   circle     Rs = -sign(theta v0) R (from v1 when v0 = 0): the centre lies at (0, Rs),
+//              to starboard going ahead to starboard, to port going astern to starboard,
+//              so that the bow swings the ordered way either way.
+//   arc angle  on the arc the ship runs k times the nominal speed: phi = k s / Rs, the
+//              heading change is -phi. The turn is over when |k s| = R |theta|, that is
+//              after the unsigned run R |theta| / k, whatever the sign of the speed;
+//              phi = -theta from then on.
+//   position   x = Rs sin phi + d cos phi, y = Rs (1 - cos phi) + d sin phi, where d is
+//              the straight run after the turn, s - s(turn's end) = s + Rs theta / k
+//              (0 while on the arc).
+//   turn's end tau solves a tau^2 / 2 + v0 tau + Rs theta / k = 0 on [0, tA] when the
+//              arc is shorter than the ramp's arc k (v1^2 - v0^2) / (2 a); otherwise
+//              tau = tA + (R |theta| - |k (v1^2 - v0^2) / (2 a)|) / (k |v1|).
+//   stop       to v1 = 0: tS = |v0| / A, arc run up to it dS = k v0^2 / (2 A). If
+//              R |theta| > dS the ship lies still on the arc at the stop angle
+//              psi = k s(tS) / Rs = -k v0^2 / (2 a Rs) (s(tS) = v0 |v0| / (2 A)), heading -psi.
+//   reversal   a stop, then from rest the other way with the rest of the turn,
+//              theta2 = theta + psi, on Rs2 = -sign(v1 theta2) R; that leg's own frame
+//              is the stop frame turned by psi counter-clockwise and moved to the arc
+//              point (Rs sin psi, Rs (1 - cos psi)).
+//
 // Where the time goes, and so how this is written:
 // - a sine and cosine cost more than the rest of a leg together, so each leg takes one:
 //   once the turn is complete the arc angle is minus the ordered angle by construction,
@@ -264,6 +291,7 @@ MPoint reversal(const MTurnAccelerateInput &in)
     // is theta + psi, run from rest on the circle the other side (the bow swings on the
     // same way). From rest the quadratic for the turn's end has no linear term: its roots
     // are +-sqrt(d)/a2, and only the one after the start can lie in [0, tA].
+    // psi = k s(tS) / Rs with s(tS) = v0 |v0| / (2 A) and a = -sign(v0) A.
     const double psi = -k * v0 * v0 / (2 * a * rs1);
     const double theta2 = theta + psi;
     const double side2 = sideOf(v1 * theta2, -1.0);

@@ -3,7 +3,7 @@
 // turnAccelerate and prints the distribution of the miss at the arrival time, over all
 // paths and split by what keeps a path from reaching the aim exactly.
 //
-//   mernav-planner-miss [cases per planner] [seed]
+//   mernav-planner-miss [cases per planner] [seed] [worst cases to print]
 
 #include "plannertrial.h"
 
@@ -32,6 +32,29 @@ double quantile(std::vector<double> v, double q)
 bool exact(const Miss &m)
 {
     return m.distance <= exactDistance && m.courseDegrees <= exactCourse;
+}
+
+// A case kept for printing, with enough digits to be planned again exactly.
+struct Worst
+{
+    double distance;
+    MFinder::PathFinderInput in;
+};
+
+void printWorst(std::vector<Worst> worst, int count)
+{
+    std::sort(worst.begin(), worst.end(),
+              [](const Worst &a, const Worst &b) { return a.distance > b.distance; });
+    if (int(worst.size()) > count)
+        worst.resize(std::size_t(count));
+    for (const Worst &w : worst) {
+        const MFinder::PathFinderInput &i = w.in;
+        std::printf("  miss %.3g: {%.17g, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g, "
+                    "%.17g, %.17g, %.17g, %.17g, %.17g, %.17g}\n",
+                    w.distance, i.aimX, i.aimY, i.aimSpeed, i.aimCourse, i.shipX, i.shipY,
+                    i.shipSpeed, i.shipCourse, i.accelUp, i.accelDown, i.turnRadius,
+                    i.turnSpeedFactor, i.speedMax, i.speedMin, i.time);
+    }
 }
 
 struct Group
@@ -106,10 +129,12 @@ bool moreThanFullTurn(const MFinder::PathFinderOutput &out)
 }
 
 template <typename Make>
-void measure(const char *title, int cases, unsigned seed, Make make,
+void measure(const char *title, int cases, unsigned seed, int worstCount, Make make,
              MFinder::PathFinderOutput (*planner)(const MFinder::PathFinderInput &))
 {
     Cases random(seed);
+    std::vector<Worst> worst;
+    int mostOrders = 0;
     int withPath = 0;
     int thrown = 0;
     int badRoot = 0;
@@ -135,6 +160,7 @@ void measure(const char *title, int cases, unsigned seed, Make make,
         if (out.count == 0)
             continue;
         ++withPath;
+        mostOrders = std::max(mostOrders, out.count);
         const Run run = carryOut(in, out);
         if (run.badRoot) {
             ++badRoot;
@@ -142,6 +168,8 @@ void measure(const char *title, int cases, unsigned seed, Make make,
         }
         const Miss m = missOf(in, run);
         all.add(m);
+        if (worstCount > 0)
+            worst.push_back({m.distance, in});
         if (fullCircle(out))
             circles.add(m);
         if (moreThanFullTurn(out))
@@ -153,6 +181,7 @@ void measure(const char *title, int cases, unsigned seed, Make make,
                 "BadRoot on an order in %d of the paths (%.2f%%)\n",
                 withPath, 100.0 * withPath / cases, thrown, badRoot,
                 withPath ? 100.0 * badRoot / withPath : 0.0);
+    std::printf("  most orders in a path: %d\n", mostOrders);
     all.print(withPath);
     std::printf("  by what the orders hold (first that applies):\n");
     for (const Group &g : byCause)
@@ -160,6 +189,10 @@ void measure(const char *title, int cases, unsigned seed, Make make,
     std::printf("  and, across those:\n");
     circles.print(int(all.distance.size()));
     overTurned.print(int(all.distance.size()));
+    if (worstCount > 0) {
+        std::printf("  the worst cases, as PathFinderInput:\n");
+        printWorst(worst, worstCount);
+    }
     std::printf("\n");
 }
 
@@ -167,14 +200,21 @@ void measure(const char *title, int cases, unsigned seed, Make make,
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: mernav-planner-miss [cases per planner (100000)] [seed (1905)] "
+                    "[worst cases to print (0)]\n");
+        return 0;
+    }
+    const int worstCount = argc > 3 ? std::atoi(argv[3]) : 0;
     const int cases = argc > 1 ? std::atoi(argv[1]) : 100000;
     const unsigned seed = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 1905u;
     std::printf("Miss at the arrival time T, the ship being 1 length unit long; exact = within "
                 "%.0e ship lengths and %.2g deg. Seed %u.\n\n",
                 exactDistance, exactCourse, seed);
     measure(
-        "findPath", cases, seed, [](Cases &c) { return c.pathCase(); }, findPath);
+        "findPath", cases, seed, worstCount, [](Cases &c) { return c.pathCase(); }, findPath);
     measure(
-        "findCPath", cases, seed + 1, [](Cases &c) { return c.circleCase(); }, findCPath);
+        "findCPath", cases, seed + 1, worstCount, [](Cases &c) { return c.circleCase(); },
+        findCPath);
     return 0;
 }
