@@ -1,14 +1,17 @@
 // How long a Game battle takes to load a long record, and how much memory it needs.
 //
-//   mernav-bench-load --events N [--pending|--executed] [--ships S] [--folder DIR]
+//   mernav-bench-load --events N [--pending|--executed] [--ships S] [--group G]
+//                     [--folder DIR]
 //
-// Writes a scenario whose record places S ships (50 by default) at the begin date and
-// then gives N orders, one a second, round-robin over the ships. --pending starts the
-// battle at the begin date, so every order stays in memory; --executed starts it after
-// the last one, so every order is executed while loading and goes to the temporary
-// record. Only the construction and load() of the battle are timed. With --folder the
-// scenario is written there and kept; a later run with the same N and S reuses it, so
-// /usr/bin/time -v of that run sees the load alone.
+// Writes a scenario whose record places S ships (50 by default) at the begin date, one
+// by one or with --group in groups of G, and then gives N orders, one a second,
+// round-robin over the ships. --pending starts the battle at the begin date, so every
+// order stays in memory; --executed starts it after the last one, so every order is
+// executed while loading and goes to the temporary record. Only the construction and
+// load() of the battle are timed. With --folder the scenario is written there and
+// kept; a later run with the same N and S reuses it, so /usr/bin/time -v of that run
+// sees the load alone. After the load, the floor: one bare QXmlStreamReader pass over
+// the same events file, timed the same way.
 
 #include "mernav/model/battlegame.h"
 #include "mernav/record/mevents.h"
@@ -23,7 +26,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -35,12 +41,16 @@ namespace {
 const QDateTime beginDate(QDate(1905, 5, 27), QTime(13, 45), Qt::UTC);
 
 const char usageText[] =
-    "usage: mernav-bench-load --events N [--pending|--executed] [--ships S] [--folder DIR]\n"
+    "usage: mernav-bench-load --events N [--pending|--executed] [--ships S] [--group G]\n"
+    "                         [--folder DIR]\n"
     "  Writes a scenario with S ships (50) and N orders, then times its load as a game.\n"
+    "  --group     place the ships in groups of G (the last one may be smaller), not one\n"
+    "              by one at the top level\n"
     "  --pending   start at the begin date: the orders stay in memory (the default)\n"
     "  --executed  start after the last order: the load executes them all\n"
     "  --folder    write the scenario there and keep it; a later run with the same N\n"
     "              and S loads it without writing it again\n"
+    "  Prints the floor too: a bare stream-reader pass over the same events file.\n"
     "  Run it under /usr/bin/time -v for the peak memory.\n";
 
 [[noreturn]] void usage(bool asked = false)
@@ -67,6 +77,22 @@ long statusKilobytes(const char *key)
 double heapInUseMegabytes()
 {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Seconds of one pass of the stream reader over the file, reading every token and
+// nothing else; -1 when the file cannot be read or is not well formed.
+double readerPassSeconds(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1.0;
+    QXmlStreamReader xml(&file);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd())
+        xml.readNext();
+    return xml.hasError() ? -1.0 : timer.nsecsElapsed() / 1e9;
 }
 
 QByteArray dateAttributes(const QDateTime &t)
@@ -135,7 +161,7 @@ QDateTime orderDate(long long k)
     return beginDate.addSecs(k + 1);
 }
 
-void generate(const QString &folder, long long events, int ships)
+void generate(const QString &folder, long long events, int ships, int group)
 {
     const QString shipsFile = folder + QStringLiteral("/ships.xml");
     const QString mapFile = folder + QStringLiteral("/map.xml");
@@ -168,13 +194,28 @@ void generate(const QString &folder, long long events, int ships)
     out << "<?xml version='1.0' encoding='UTF-8'?>\n<Events>\n";
     // The opening: every ship placed, as the record of a new scenario has it.
     out << " <Date " + dateAttributes(beginDate) + ">\n";
-    for (int i = 0; i < ships; ++i)
-        out << "  <Object Name=\"AllShips\">\n   <Event Flags=\"Player\" Type=\"CreateGroup\">\n"
-               "    <Ship Name=\"" +
-                   shipName(i) + "\"/>\n   </Event>\n  </Object>\n";
+    if (group > 0) {
+        for (int first = 0; first < ships; first += group) {
+            out << "  <Object Name=\"AllShips\">\n   <Event Flags=\"Player\" "
+                   "Type=\"CreateGroup\">\n    <Ships Name=\"Group " +
+                       QByteArray::number(first / group + 1) + "\">\n";
+            for (int i = first; i < std::min(ships, first + group); ++i)
+                out << "     <Ship Name=\"" + shipName(i) + "\"/>\n";
+            out << "    </Ships>\n   </Event>\n  </Object>\n";
+        }
+    } else {
+        for (int i = 0; i < ships; ++i)
+            out << "  <Object Name=\"AllShips\">\n   <Event Flags=\"Player\" "
+                   "Type=\"CreateGroup\">\n    <Ship Name=\"" +
+                       shipName(i) + "\"/>\n   </Event>\n  </Object>\n";
+    }
+    // A square grid a degree wide north-east of (129.5 E, 34 N), inside the chart for any
+    // count; up to 100 ships a tenth of a degree apart.
+    const int columns = std::max(10, int(std::ceil(std::sqrt(double(ships)))));
+    const double step = 1.0 / columns;
     for (int i = 0; i < ships; ++i) {
-        const double x = 129.5 + (i % 10) * 0.1;
-        const double y = 34.0 + (i / 10) * 0.1;
+        const double x = 129.5 + (i % columns) * step;
+        const double y = 34.0 + (i / columns) * step;
         const bool russian = i < ships / 2;
         out << "  <Object Name=\"" + shipName(i) +
                    "\">\n   <Event Flags=\"Player\" Type=\"State\">\n    <State Side=\"" +
@@ -208,6 +249,7 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     long long events = -1;
     int ships = 50;
+    int group = 0;
     bool executed = false;
     QString folder;
     const QStringList arguments = application.arguments();
@@ -218,6 +260,8 @@ int main(int argc, char *argv[])
             events = arguments[++i].toLongLong();
         else if (argument == QLatin1String("--ships") && hasValue)
             ships = arguments[++i].toInt();
+        else if (argument == QLatin1String("--group") && hasValue)
+            group = arguments[++i].toInt();
         else if (argument == QLatin1String("--folder") && hasValue)
             folder = arguments[++i];
         else if (argument == QLatin1String("--pending"))
@@ -229,7 +273,7 @@ int main(int argc, char *argv[])
         else
             usage();
     }
-    if (events < 0 || ships < 1)
+    if (events < 0 || ships < 1 || group < 0)
         usage();
 
     std::optional<QTemporaryDir> temporary;
@@ -245,8 +289,11 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
 
     // A kept folder made for the same counts is used again as it is.
-    const QByteArray stamp =
-        "events=" + QByteArray::number(events) + " ships=" + QByteArray::number(ships) + '\n';
+    QByteArray stamp =
+        "events=" + QByteArray::number(events) + " ships=" + QByteArray::number(ships);
+    if (group > 0)
+        stamp += " group=" + QByteArray::number(group);
+    stamp += '\n';
     QFile stampFile(folder + QStringLiteral("/bench.txt"));
     bool reuse = false;
     if (stampFile.open(QIODevice::ReadOnly)) {
@@ -258,7 +305,7 @@ int main(int argc, char *argv[])
     } else {
         QElapsedTimer generation;
         generation.start();
-        generate(folder, events, ships);
+        generate(folder, events, ships, group);
         if (stampFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
             stampFile.write(stamp);
         stampFile.close();
@@ -296,16 +343,20 @@ int main(int argc, char *argv[])
         return 1;
     }
     const long peakAfter = statusKilobytes("VmHWM");
+    const double floorSeconds = readerPassSeconds(folder + QStringLiteral("/events.xml"));
 
     const double total = constructSeconds + loadSeconds;
     std::printf("mode        %s\n", executed ? "executed" : "pending");
-    std::printf("events      %lld (+%d opening events), file %.1f MB\n", events, 2 * ships,
+    const int placings = group > 0 ? (ships + group - 1) / group : ships;
+    std::printf("events      %lld (+%d opening events), file %.1f MB\n", events, placings + ships,
                 fileBytes / 1e6);
     std::printf("pending     %zu after the load\n", pending);
     std::printf("construct   %.4f s\n", constructSeconds);
     std::printf("load()      %.4f s\n", loadSeconds);
     std::printf("total       %.4f s, %.3f us per event\n", total,
                 events > 0 ? total * 1e6 / double(events) : 0.0);
+    std::printf("floor       %.4f s, %.3f us per event (stream reader pass alone)\n", floorSeconds,
+                events > 0 ? floorSeconds * 1e6 / double(events) : 0.0);
     std::printf("rss         %.1f MB before, %.1f MB loaded; peak %.1f MB before, %.1f MB "
                 "after\n",
                 rssBefore / 1024.0, rssLoaded / 1024.0, peakBefore / 1024.0, peakAfter / 1024.0);

@@ -3,13 +3,18 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomElement>
+#include <QSet>
 #include <QString>
 
-class Battle;
+#include <optional>
 
-// Reads an events file into a battle as a stream: one "Date" element at a time
-// becomes a small DOM, its events are handed to the battle, and the DOM is dropped.
-// Works on a temporary copy of the file, removed again when the parser goes.
+class Battle;
+class QXmlStreamAttributes;
+
+// Reads an events file into a battle as a stream. "Date" and "Object" are read straight
+// from the reader's tokens; only each "Event" becomes a small DOM, handed to its kind's
+// load and then dropped, so memory stays bounded by one event however long the record
+// grows. Works on a temporary copy of the file, removed again when the parser goes.
 class MEventsParser
 {
     Q_DECLARE_TR_FUNCTIONS(MEventsParser)
@@ -34,10 +39,20 @@ public:
     void processEvent(const QDomElement &element, const QString &name);
 
 private:
+    // The date of a "Date" start tag as MDomUtils::dateTime reads it, or nothing where
+    // that would throw (the caller then reads the element whole, for the exact error).
+    static std::optional<QDateTime> dateOf(const QXmlStreamAttributes &attributes);
+    // processEvent with the "Type" and "Flags" already read from the start tag.
+    void addEvent(const QDomElement &element, const QString &name, const QString &type,
+                  const QString &flags);
+    // One copy of each object name, shared by all the events of that object.
+    QString sharedName(const QString &name);
+
     Battle *_battle;
     QDateTime _date;
     QString _copyName;
     QString _fileName;
+    QSet<QString> _names;
     int _count = 0;
     int _step = 1;
 };

@@ -2,6 +2,8 @@
 #include "mernav/record/mevents.h"
 #include "mernav/record/meventside.h"
 #include "mernav/record/meventsparser.h"
+#include "mernav/record/meventstate.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mtmpfiles.h"
 
@@ -61,6 +63,7 @@ private slots:
     void permissiveForms_data();
     void permissiveForms();
     void unknownTagsAreOnlyReported();
+    void eventContentKeptAsWritten();
     void errors_data();
     void errors();
     void copyRemovedAfterReadAndAfterError();
@@ -113,19 +116,47 @@ void TestMEventsParser::permissiveForms()
 
 void TestMEventsParser::unknownTagsAreOnlyReported()
 {
+    // What an unknown element holds is passed over with it, even events.
     testutils::IsolatedEnvironment env;
     testutils::BattleFixture battle(chart, noon);
     const QString path = env.write(
         QStringLiteral("events.xml"),
-        "<Events><Header/><Date Y='1905' M='5' D='27' h='12' m='0'><Note/><Object Name='A'>"
-        "<Remark/><Event Flags='Player' Type='Side'/></Object></Date></Events>");
+        "<Events><Header>" + side("H", "Japan") +
+            "</Header><Date Y='1905' M='5' D='27' h='12' m='0'><Note>" + side("N", "Japan") +
+            "</Note><Event Flags='Player' Type='Side'/><Object Name='A'><Remark>"
+            "<Event Flags='Player' Type='Side'/></Remark><Event Flags='Player' Type='Side'/>"
+            "</Object></Date></Events>");
+    MEventsParser parser(path, battle.get());
+    parser.parse();
+    QCOMPARE(pending(*battle.get()), QStringList({"12:00:00.000 A"}));
+    QVERIFY(env.environment.logContains(QStringLiteral("Debug: Unsupported tag: Header")));
+    for (const char *tag : {"Note", "Event", "Remark"})
+        QVERIFY2(
+            env.environment.logContains(QStringLiteral("Debug: Unsupported tag '%1' in file '%2'")
+                                            .arg(QLatin1String(tag), parser.copyName())),
+            tag);
+}
+
+void TestMEventsParser::eventContentKeptAsWritten()
+{
+    // Inside an event everything but layout white space reaches its kind.
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, noon);
+    const QString path = env.write(
+        QStringLiteral("events.xml"),
+        "<Events><Date Y='1905' M='5' D='27' h='12' m='0'>\n <Object Name='A'>\n"
+        "  <Event Flags='Player' Type='State'>\n   <State Side='Russia'><!-- kept --><?pi x?>"
+        "text<![CDATA[<raw>]]>\n    <T0 Y='1905' M='5' D='27' h='12' m='0'/>\n   </State>\n"
+        "  </Event>\n </Object>\n</Date></Events>");
     MEventsParser parser(path, battle.get());
     parser.parse();
     QCOMPARE(battle->events()->size(), std::size_t(1));
-    QVERIFY(env.environment.logContains(QStringLiteral("Debug: Unsupported tag: Header")));
-    QVERIFY(env.environment.logContains(
-        QStringLiteral("Debug: Unsupported tag 'Note' in file '%1'").arg(parser.copyName())));
-    QVERIFY(env.environment.logContains(QStringLiteral("Debug: Unsupported tag 'Remark' in file")));
+    const auto *state =
+        dynamic_cast<const MEventState *>(battle->events()->list().begin()->second.get());
+    QVERIFY(state);
+    QCOMPARE(MDomUtils::toString(state->state(), -1),
+             QStringLiteral("<State Side=\"Russia\"><!-- kept --><?pi x?>text<![CDATA[<raw>]]>"
+                            "<T0 Y=\"1905\" M=\"5\" D=\"27\" h=\"12\" m=\"0\"/></State>"));
 }
 
 void TestMEventsParser::errors_data()
@@ -160,6 +191,47 @@ void TestMEventsParser::errors_data()
         << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'>" + side("A", "France") +
                       "</Date></Events>")
         << "^Bad side 'FRANCE'. Should be 'RUSSIA' or 'JAPAN'\nError processing file '%1'$";
+    QTest::newRow("empty seconds")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0' s=''/></Events>")
+        << "^Attribute 's' has not integer value '' in element '<Date Y=\"1905\" M=\"5\" D=\"27\" "
+           "h=\"12\" m=\"0\" s=\"\"/>'\nError processing file '%1'$";
+    QTest::newRow("bad date quotes its content")
+        << QByteArray("<Events><Date Y='1905' M='13' D='27' h='12' m='0'>" + side("A", "Russia") +
+                      "</Date></Events>")
+        << "^Element 'Date' contains invalid date: '<Date Y=\"1905\" M=\"13\" D=\"27\" h=\"12\" "
+           "m=\"0\"><Object Name=\"A\"><Event Flags=\"Player\" SideName=\"Russia\" "
+           "Type=\"Side\"/></Object></Date>'\nError processing file '%1'$";
+    QTest::newRow("long element quoted in part")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' m='0'>" +
+                      side("A", "Russia").repeated(20) + "</Date></Events>")
+        << "^Attribute 'h' does not exist in element '<Date Y=\"1905\" M=\"5\" D=\"27\" "
+           "m=\"0\"><Object Name=\"A\">.{249}\\.\\.\\.'\nError processing file '%1'$";
+    QTest::newRow("object without name quotes its events")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'>" + side("A", "Russia") +
+                      "<Object><Event Flags='Player' Type='Side'/></Object></Date></Events>")
+        << "^Attribute 'Name' does not exist in element '<Object><Event Flags=\"Player\" "
+           "Type=\"Side\"/></Object>'\nError processing file '%1'$";
+    QTest::newRow("first error of a date")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'>" + side("A", "France") +
+                      "<Object><Event Flags='Player' Type='Side'/></Object></Date></Events>")
+        << "^Bad side 'FRANCE'. Should be 'RUSSIA' or 'JAPAN'\nError processing file '%1'$";
+    QTest::newRow("malformed rest of the date before its error")
+        << QByteArray("<Events>\n<Date Y='1905' M='5' D='27' h='12' m='0'>\n" +
+                      side("A", "France") + "\n<Object Name='B'>\n</Date></Events>")
+        << "^Error in line '5', column '\\d+': '.+'\nError processing file '%1'$";
+    QTest::newRow("date inside an event")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'><Object Name='A'>"
+                      "<Event Flags='Player' Type='Side'><Date Y='1905' M='5' D='27' h='12' "
+                      "m='1'/></Event></Object></Date></Events>")
+        << "^Error in line '1', column '\\d+': 'Nested 'Date' element'\nError processing file "
+           "'%1'$";
+    QTest::newRow("nesting too deep inside an event")
+        << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'><Object Name='A'>\n"
+                      "<Event Flags='Player' Type='Side'>\n" +
+                      QByteArray("<a>").repeated(MDomUtils::maxDepth) +
+                      "</Event></Object></Date></Events>")
+        << "^Error in line '3', column '\\d+': 'Elements nested deeper than 256 levels'\nError "
+           "processing file '%1'$";
 }
 
 void TestMEventsParser::errors()
