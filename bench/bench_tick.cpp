@@ -2,6 +2,9 @@
 // each in the middle of a turn, and a few orders falling due on every tick. A tick
 // itself moves nothing, so the figure a user feels is the second one: the tick plus
 // every ship's state at the new time, which is what a map view asks for each step.
+// The columns cases are a large fleet as it is sailed: columns of ten steaming north,
+// led by their heads, and the same with every other ship following the one ahead under
+// automatic control, whose registry runs every fourth tick.
 
 #include "tickfixture.h"
 
@@ -11,6 +14,7 @@
 
 namespace {
 
+using benchfixture::Layout;
 using benchfixture::TickFixture;
 
 void BM_Tick(benchmark::State &state)
@@ -26,17 +30,23 @@ void BM_Tick(benchmark::State &state)
 
 // The tick, then every ship's state at the new time; game: in the Game battle, whose
 // tick also runs the collision watch.
-void tickAndStates(benchmark::State &state, bool game)
+void tickAndStates(benchmark::State &state, bool game, Layout layout = Layout::Grid)
 {
-    TickFixture fixture(int(state.range(0)), game);
+    TickFixture fixture(int(state.range(0)), game, layout);
     fixture.refill();
+    // The followers' first plans are made once; what is timed is the battle under way.
+    if (layout == Layout::Followers)
+        for (int i = 0; i < 8; ++i) {
+            fixture.beforeTick(state);
+            fixture.battle->tick();
+        }
     for (auto _ : state) {
         fixture.beforeTick(state);
         fixture.battle->tick();
         const QDateTime now = fixture.battle->currentTime();
         double sum = 0.0;
         for (const MShip *ship : fixture.ships)
-            sum += ship->state(now).x;
+            sum += fixture.stateOf(ship, now).x;
         benchmark::DoNotOptimize(sum);
     }
     state.counters["ships"] = double(fixture.ships.size());
@@ -50,6 +60,33 @@ void BM_TickAndStates(benchmark::State &state)
 void BM_GameTickAndStates(benchmark::State &state)
 {
     tickAndStates(state, true);
+}
+
+void BM_GameColumnsTickAndStates(benchmark::State &state)
+{
+    tickAndStates(state, true, Layout::Columns);
+}
+
+void BM_GameFollowersTickAndStates(benchmark::State &state)
+{
+    tickAndStates(state, true, Layout::Followers);
+}
+
+// The floor of the figures above: every ship's state computed directly at each new
+// time, with nothing else of a tick.
+void BM_ShipStatesOnly(benchmark::State &state)
+{
+    TickFixture fixture(int(state.range(0)));
+    QDateTime now = fixture.battle->currentTime();
+    const int step = battleSpeed(Speed60x).millisecondsPerTick;
+    for (auto _ : state) {
+        now = now.addMSecs(step);
+        double sum = 0.0;
+        for (const MShip *ship : fixture.ships)
+            sum += ship->state(now).x;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ships"] = double(fixture.ships.size());
 }
 
 // The clock step alone, with nothing falling due: what the orders above add is the
@@ -66,5 +103,22 @@ void BM_TickWithoutOrders(benchmark::State &state)
 
 BENCHMARK(BM_Tick)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickAndStates)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameTickAndStates)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameTickAndStates)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameColumnsTickAndStates)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFollowersTickAndStates)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShipStatesOnly)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickWithoutOrders)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

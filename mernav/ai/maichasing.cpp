@@ -160,9 +160,9 @@ bool MAIChasingTracks::steeredThrough(const BattleObject *leader) const
 bool MAIChasingTracks::holdBack(const QDateTime &t)
 {
     const auto *program = dynamic_cast<const MProgramTurnAccelerate *>(_leader->program());
-    const MKinematicData leader = _leader->state(t);
-    const MKinematicData follower = _follower->state(t);
     Battle *battle = _owner->battle();
+    const MKinematicData leader = battle->stateAt(_leader, t);
+    const MKinematicData follower = battle->stateAt(_follower, t);
     const double apart = battle->seaMap()->distance(follower.x, follower.y, leader.x, leader.y);
     const bool stopping = program && program->isStarted() && program->info().newSpeed == 0.0 &&
                           !steeredThrough(_leader);
@@ -229,8 +229,9 @@ bool MAIChasingTracks::holdBack(const QDateTime &t)
 
 void MAIChasingTracks::planApproach(const QDateTime &t)
 {
-    const MKinematicData leaderNow = _leader->state(t);
-    const MKinematicData followerNow = _follower->state(t);
+    const Battle *battle = _owner->battle();
+    const MKinematicData leaderNow = battle->stateAt(_leader, t);
+    const MKinematicData followerNow = battle->stateAt(_follower, t);
     const std::deque<MProgramRecord> &history = _leader->history();
 
     // The oldest point of the leader's track that the follower can still reach in
@@ -284,7 +285,7 @@ void MAIChasingTracks::follow(const QDateTime &t)
 
 void MAIChasingTracks::check(const QDateTime &t)
 {
-    _checkpoints.emplace_front(addHours(t, _lag), _leader->state(t));
+    _checkpoints.emplace_front(addHours(t, _lag), _owner->battle()->stateAt(_leader, t));
     std::optional<Checkpoint> due;
     while (!_checkpoints.empty() && _checkpoints.back().first <= t) {
         due = _checkpoints.back();
@@ -465,8 +466,8 @@ void MAIChasing::steerDirectly()
 {
     Battle *battle = _owner->battle();
     const QDateTime t = battle->currentTime();
-    const MKinematicData leader = _leader->state(t);
-    const MKinematicData follower = _object->state(t);
+    const MKinematicData leader = battle->stateAt(_leader, t);
+    const MKinematicData follower = battle->stateAt(_object, t);
     const double distance = battle->seaMap()->distance(follower.x, follower.y, leader.x, leader.y);
 
     const double a = _object->acceleration(t);

@@ -12,6 +12,24 @@
 namespace {
 // The most instants one prediction looks at.
 constexpr int predictionSteps = 256;
+
+// The chart's distance with its two scales worked out once, not at every pair: the
+// same operations in the same order, so the same results.
+struct ChartDistance
+{
+    explicit ChartDistance(const MSeaMap *seaMap)
+        : east(milesPerMinuteOfLongitude(seaMap->referenceLatitude())),
+          north(milesPerMinuteOfLongitude(0.0))
+    {}
+    double operator()(const MKinematicData &a, const MKinematicData &b) const
+    {
+        const double dx = (b.x - a.x) * 60.0 * east;
+        const double dy = (b.y - a.y) * 60.0 * north;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    double east;
+    double north;
+};
 } // namespace
 
 MAICollisions::MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *leader)
@@ -24,17 +42,29 @@ BattleObjects MAICollisions::candidates(const QDateTime &t) const
 {
     const Battle *battle = _owner->battle();
     const MShips *ships = battle->ships();
+    const ChartDistance distance(battle->seaMap());
     const double reach = MAIChasingTracks::lagFor(_follower, t) * _follower->maxSpeed(t);
-    const MKinematicData own = _follower->state(t);
+    const MKinematicData own = battle->stateAt(_follower, t);
     BattleObjects found;
-    for (BattleObject *ship : ships->collect(BattleObject::Ships)) {
+    const auto consider = [&](MShip *ship, const MKinematicData &other) {
         // Ships still in the database are not on the chart.
         if (ship == _follower || ships->findShip(ship->name()) != ship)
-            continue;
-        const MKinematicData other = ship->state(t);
-        if (battle->seaMap()->distance(own.x, own.y, other.x, other.y) < reach)
+            return;
+        if (distance(own, other) < reach)
             found.insert(ship);
+    };
+    if (t == battle->currentTime()) {
+        // The shared states, only those in the cells around the follower.
+        const MTickStates &states = battle->tickStates();
+        const QPointF at = chartMiles(battle, own.x, own.y);
+        states.visitNear(at, reach, [&](const MTickState &entry) {
+            consider(entry.ship, battle->stateAt(entry.ship, t));
+        });
+        return found;
     }
+    for (BattleObject *object : ships->collect(BattleObject::Ships))
+        if (auto *ship = dynamic_cast<MShip *>(object))
+            consider(ship, ship->state(t));
     return found;
 }
 
@@ -44,6 +74,7 @@ std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime 
     if (near.empty())
         return std::nullopt;
     const Battle *battle = _owner->battle();
+    const ChartDistance distance(battle->seaMap());
     const double lag = MAIChasingTracks::lagFor(_follower, t);
     if (!(lag >= 0.0))
         return std::nullopt;
@@ -60,11 +91,11 @@ std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime 
         if (tau > lag)
             break;
         const QDateTime at = addHours(t, tau);
-        const MKinematicData own = _follower->state(at);
+        const MKinematicData own = battle->stateAt(_follower, at);
         for (BattleObject *ship : near) {
-            const MKinematicData other = ship->state(at);
+            const MKinematicData other = battle->stateAt(ship, at);
             const double reach = (ship->length() + _follower->length()) / 2.0;
-            if (battle->seaMap()->distance(own.x, own.y, other.x, other.y) < reach)
+            if (distance(own, other) < reach)
                 return Prediction{at, ship};
         }
         // With no lag (or a step beyond any battle) one look is all there is.

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "mernav/model/mkinematicdata.h"
+
 #include <QDateTime>
 #include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
+class Battle;
 class BattleObject;
+class MProgram;
+class MShip;
 class MEvent;
 class MEvents;
 class MScenarioHeader;
@@ -63,6 +72,80 @@ private:
     std::unique_ptr<MEvent> _event;
 };
 
+// One ship's state at the battle's current time, as every reader of a clock step shares
+// it. `miles` is the chart position in nautical miles (longitude scaled at the chart's
+// bottom edge); `program` and `serial` tell whether the ship still runs what the state
+// was computed from.
+struct MTickState
+{
+    MShip *ship = nullptr;
+    MKinematicData state;
+    QPointF miles;
+    const MProgram *program = nullptr;
+    int serial = -1;
+};
+
+// The ships of the tree (every leaf, in set order) with their states at one instant.
+// Computed at most once per clock step; orders executed, moves and jumps of the clock
+// mark it for a check, which recomputes only the ships whose program changed.
+class MTickStates
+{
+public:
+    // At the battle's current time, or at `at` when that is valid.
+    explicit MTickStates(const Battle *battle, const QDateTime &at = QDateTime())
+        : _battle(battle), _at(at)
+    {}
+
+    // Every leaf of the ship tree, in the tree's set order, each checked against its
+    // program.
+    const std::vector<MTickState> &entries() const;
+    QDateTime time() const { return _time; }
+    // The entry of a ship, checked against its program; null for an object that is not
+    // a leaf of the tree.
+    const MTickState *find(const BattleObject *object) const;
+    // Calls `visit` for every entry whose centre may lie within `radius` nautical miles
+    // of `miles`: a superset of those that do, each once, in no particular order. The
+    // cells are those of the last check: a program given without an event in between
+    // needs Battle::invalidateStates() first.
+    void visitNear(const QPointF &miles, double radius,
+                   const std::function<void(const MTickState &)> &visit) const;
+    // Pairs (i, j), i < j indices into entries(), of ships with a program whose centres
+    // lie within their two lengths of each other, sorted.
+    std::vector<std::pair<std::size_t, std::size_t>> closePairs() const;
+
+    // The tree may have changed: collect it again at the next read.
+    void treeChanged() { _treeStale = true; }
+    // Programs may have changed: check every entry at the next read.
+    void programsChanged() { _checkPrograms = true; }
+
+private:
+    struct Grid
+    {
+        double cell = 0.0;
+        // (cell key, entry index), sorted by key.
+        std::vector<std::pair<quint64, std::uint32_t>> cells;
+        std::unordered_map<quint64, std::pair<std::uint32_t, std::uint32_t>> runs;
+        // Entries whose position has no cell (not finite, or beyond the keys' range).
+        std::vector<std::uint32_t> outside;
+    };
+
+    void update() const;
+    void fill(MTickState &entry) const;
+    const Grid &grid(double cell) const;
+
+    const Battle *_battle;
+    QDateTime _at;
+    mutable std::vector<MTickState> _entries;
+    mutable std::unordered_map<const BattleObject *, std::size_t> _slots;
+    mutable std::vector<std::unique_ptr<Grid>> _grids;
+    mutable QDateTime _time;
+    mutable bool _treeStale = true;
+    mutable bool _checkPrograms = true;
+    mutable double _longest = 0.0;
+    mutable double _milesX = 0.0; // nautical miles per degree of longitude
+    mutable double _milesY = 0.0; // and of latitude
+};
+
 // One open scenario: its header, chart, ship tree and event list, and the battle
 // clock. This class is the Film (replay) battle; BattleEdit and BattleGame add the
 // other modes' rules. Nothing moves ships on a tick: the clock advances, due events
@@ -113,6 +196,13 @@ public:
     BattleInfo &info() { return _info; }
     QDateTime currentTime() const { return _info.currentTime; }
 
+    // The ships' states at the current time, shared by every reader of a clock step.
+    const MTickStates &tickStates() const { return _tickStates; }
+    // The object's state at t: the shared one at the current time, else computed.
+    MKinematicData stateAt(const BattleObject *object, const QDateTime &t) const;
+    // For changes made to ships without an event: the next read computes afresh.
+    void invalidateStates();
+
     // The files a "Save as" to `path` writes: the header (resolved, ".xml" added),
     // then the chart, events and AI files in its folder. Throws MOutputException for a
     // name that cannot be a header.
@@ -160,6 +250,9 @@ protected:
     // header: an interrupted save leaves the old header, naming the old files or
     // the completed new ones.
     void writeScenario(const std::function<void()> &writeEvents);
+    // Executes what is due now; whatever ran may have changed programs and the tree.
+    void executeDue();
+    void watchStates();
 
     MScenarioStart _scenario;
     BattleInfo _info;
@@ -170,4 +263,5 @@ protected:
     std::unique_ptr<MScenarioHeader> _header;
     std::unique_ptr<MShips> _ships;
     std::unique_ptr<MSeaMap> _seaMap;
+    MTickStates _tickStates{this};
 };

@@ -61,6 +61,9 @@ private slots:
     void passesChartMilesToTheHullTest();
     void detectsAtTheGivenInstant();
     void pairsFollowTheShipOrder();
+    void findsWhatEveryPairFinds_data();
+    void findsWhatEveryPairFinds();
+    void candidatesFollowOrdersOfTheStep();
     void candidatesAreThePlacedShipsWithinReach();
     void prediction_data();
     void prediction();
@@ -168,6 +171,98 @@ void TestMCollisions::pairsFollowTheShipOrder()
     CountingCollisions collisions(battle.get());
     QCOMPARE(names(collisions.detect(aitest::start)), QStringList({"Mikasa+Fuji", "Asahi+Fuji"}));
     QCOMPARE(collisions.seen.size(), 3); // Yashima is never tested
+}
+
+void TestMCollisions::findsWhatEveryPairFinds_data()
+{
+    QTest::addColumn<int>("layout");     // 0: a grid, 1: columns steaming north
+    QTest::addColumn<double>("spacing"); // nautical miles between neighbours
+    QTest::addColumn<int>("minimum");    // pairs that must be found at least
+
+    // Spacings about one length: some hulls touch, most only come near.
+    QTest::newRow("grid, close") << 0 << 0.06 << 1;
+    QTest::newRow("grid, wide") << 0 << 0.13 << 0;
+    QTest::newRow("columns, close") << 1 << 0.05 << 1;
+    QTest::newRow("columns, two cables") << 1 << 0.2 << 0;
+}
+
+void TestMCollisions::findsWhatEveryPairFinds()
+{
+    QFETCH(int, layout);
+    QFETCH(double, spacing);
+    QFETCH(int, minimum);
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // Hulls of three lengths, scattered a little so that they fall across cell edges.
+    const QString classes[3] = {
+        QStringLiteral("VesselType='Battleship' Length='131.7' Width='23.2' Speed='18'"),
+        QStringLiteral("VesselType='Destroyer' Length='60' Width='6' Speed='30'"),
+        QStringLiteral("VesselType='ArmoredCruiser' Length='250' Width='20' Speed='20'")};
+    const int count = 90;
+    for (int i = 0; i < count; ++i) {
+        const double jitter = spacing * 0.3 * std::sin(i * 12.9898);
+        const double east = layout == 0 ? (i % 10) * spacing + jitter : (i % 3) * 1.0;
+        const double north = layout == 0 ? (i / 10) * spacing - jitter : (i / 3) * spacing + jitter;
+        const double course = layout == 0 ? (i * 37) % 360 : 0.0;
+        battle.place(QStringLiteral("S%1").arg(i), battle.offset(aitest::origin, east, north),
+                     course, 10.0, classes[(i * 7) % 3]);
+    }
+    MCollisions collisions(battle.get());
+    for (const QDateTime &t : {aitest::start, aitest::start.addSecs(20)}) {
+        // Every pair in the ships' order, as the hull test sees it.
+        QStringList expected;
+        const BattleObjects all = battle->ships()->collect(BattleObject::Ships);
+        for (auto i = all.begin(); i != all.end(); ++i) {
+            for (auto j = std::next(i); j != all.end(); ++j) {
+                const MKinematicData a = (*i)->state(t);
+                const MKinematicData b = (*j)->state(t);
+                const QPointF pa = MAIChasingAlg::chartMiles(battle.get(), a.x, a.y);
+                const QPointF pb = MAIChasingAlg::chartMiles(battle.get(), b.x, b.y);
+                MCollisionsData data;
+                data.x1 = pa.x();
+                data.x2 = pb.x();
+                data.y1 = pa.y();
+                data.y2 = pb.y();
+                data.length1 = (*i)->length();
+                data.length2 = (*j)->length();
+                data.width1 = (*i)->width();
+                data.width2 = (*j)->width();
+                data.course1 = a.course;
+                data.course2 = b.course;
+                if (::collides(data))
+                    expected.append((*i)->name() + QLatin1Char('+') + (*j)->name());
+            }
+        }
+        QVERIFY2(expected.size() >= minimum, qPrintable(expected.join(QLatin1Char(' '))));
+        // At the current time from the shared states, at any other instant afresh.
+        QCOMPARE(names(collisions.detect(t)), expected);
+        battle->setCurrentTime(t);
+        QCOMPARE(names(collisions.detect(t)), expected);
+    }
+}
+
+void TestMCollisions::candidatesFollowOrdersOfTheStep()
+{
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    battle->info().runState = BattleInfo::Paused;
+    MShip *follower = battle.place(QStringLiteral("Asahi"), aitest::origin, 0.0, 10.0);
+    MShip *leader =
+        battle.place(QStringLiteral("Mikasa"), battle.offset(aitest::origin, 0.0, 0.2), 0.0, 10.0);
+    MShip *far =
+        battle.place(QStringLiteral("Fuji"), battle.offset(aitest::origin, 3.0, 0.0), 0.0, 10.0);
+    MAIs ais(battle.get());
+    MAICollisions collisions(&ais, follower, leader);
+    QCOMPARE(names(collisions.candidates(aitest::start)), QStringList{"Mikasa"});
+    // Moved next to the follower by an order of this very instant: a candidate at once.
+    const QPointF near = battle.offset(aitest::origin, 0.1, 0.0);
+    ais.registerEvent(
+        std::make_unique<MEventProgram>(
+            MProgramFactory::createAtWith(near.x(), near.y(), 0.0, 10.0, battle.get()), far->name(),
+            aitest::start),
+        false, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(names(collisions.candidates(aitest::start)), QStringList({"Mikasa", "Fuji"}));
 }
 
 void TestMCollisions::candidatesAreThePlacedShipsWithinReach()

@@ -1,7 +1,12 @@
 #include "mernav/model/battle.h"
 #include "mernav/model/battlegame.h"
 #include "mernav/model/battleobserver.h"
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/model/mship.h"
+#include "mernav/model/mshipgroup.h"
+#include "mernav/model/munits.h"
 #include "mernav/record/mevent.h"
+#include "mernav/record/meventprogram.h"
 #include "mernav/record/mevents.h"
 
 #include "battlefixture.h"
@@ -25,6 +30,45 @@ public:
     QString typeName() const override { return QStringLiteral("Mark"); }
     int *runs;
 };
+
+MShip *placeShip(Battle *battle, MShipGroup *group, const QString &name, double x, double y,
+                 double courseDegrees)
+{
+    QDomDocument document;
+    document.setContent(
+        QStringLiteral("<Ship Name='%1' VesselType='Battleship' Speed='18'/>").arg(name));
+    auto *ship = new MShip;
+    ship->fromDom(document.documentElement());
+    group->insertChild(ship);
+    ship->setProgram(
+        MProgramFactory::createAtWith(x, y, degreesToRadians(courseDegrees), 10.0, battle), begin);
+    // Into a long turn, so that every later instant has a state of its own.
+    ship->setProgram(MProgramFactory::createTurnAccelerate(battle, degreesToRadians(270.0), 15.0),
+                     begin);
+    return ship;
+}
+
+// What the shared states hold against what every ship computes afresh.
+QString staleStates(const Battle &battle)
+{
+    QStringList stale;
+    const QDateTime now = battle.currentTime();
+    const std::vector<MTickState> &entries = battle.tickStates().entries();
+    const BattleObjects ships = battle.ships()->collect(BattleObject::Ships);
+    if (entries.size() != ships.size())
+        return QStringLiteral("%1 shared states for %2 ships")
+            .arg(entries.size())
+            .arg(ships.size());
+    std::size_t i = 0;
+    for (BattleObject *ship : ships) {
+        const MKinematicData fresh = ship->state(now);
+        if (entries[i].ship != ship || !(entries[i].state == fresh) ||
+            !(battle.stateAt(ship, now) == fresh))
+            stale.append(ship->name());
+        ++i;
+    }
+    return stale.join(QLatin1Char(' '));
+}
 
 // Only the battle's timer ticks the clock on its own; this battle shows whether a tick is
 // pending, so that a stopped clock is checked without waiting for one that never comes.
@@ -51,6 +95,7 @@ private slots:
     void tickExecutesDueEventsThenNotifies();
     void orderWhilePausedTakesEffectAtOnce();
     void orderWhileRunningWaitsForTheTick();
+    void sharedStatesAreNeverStale();
 };
 
 void TestBattleClock::stepPerSpeed_data()
@@ -199,6 +244,60 @@ void TestBattleClock::orderWhileRunningWaitsForTheTick()
     QCOMPARE(game.events()->size(), std::size_t(1));
     game.tick();
     QCOMPARE(runs, 1);
+}
+
+void TestBattleClock::sharedStatesAreNeverStale()
+{
+    testutils::IsolatedEnvironment env;
+    auto header = std::make_unique<MScenarioHeader>();
+    header->setBeginDate(begin);
+    BattleGame game(std::move(header), std::make_unique<MSeaMap>(chart), nullptr, begin);
+    MEnvironment::current().setBattle(&game);
+    auto *column = new MShipGroup(QStringLiteral("Column"));
+    game.ships()->insertChild(column);
+    MShip *first = placeShip(&game, column, QStringLiteral("Mikasa"), 129.7, 34.1, 0.0);
+    MShip *second = placeShip(&game, game.ships(), QStringLiteral("Asahi"), 129.8, 34.1, 90.0);
+    game.ships()->reindex();
+    game.invalidateStates(); // the ships were placed without an event
+    BattleObserver observer(&game);
+    QCOMPARE(staleStates(game), QString());
+    // A group is no ship of the table: its state is its leader's, computed.
+    QCOMPARE(game.stateAt(column, begin), first->state(begin));
+
+    // Two orders of this very instant while the clock stands: one moves a ship, the
+    // other turns the other one; both are read back at the same time.
+    const MKinematicData before = game.stateAt(first, begin);
+    observer.registerEvent(
+        std::make_unique<MEventProgram>(MProgramFactory::createAtWith(129.9, 34.2, 0.0, 5.0, &game),
+                                        first->name(), begin),
+        false, false);
+    QCoreApplication::processEvents();
+    QVERIFY(!(game.stateAt(first, begin) == before));
+    QCOMPARE(staleStates(game), QString());
+    observer.registerEvent(
+        std::make_unique<MEventProgram>(MProgramFactory::createTurnAccelerate(&game, 1.0, 4.0),
+                                        second->name(), begin),
+        false, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(staleStates(game), QString());
+
+    // An order falling due in a tick, then one given in the tick after the table was read.
+    game.slotSetSpeed(Speed60x);
+    game.addEvent(std::make_unique<MEventProgram>(
+        MProgramFactory::createTurnAccelerate(&game, -1.0, 12.0), first->name(), begin.addSecs(3)));
+    game.tick();
+    QCOMPARE(staleStates(game), QString());
+    second->setProgram(MProgramFactory::createAtWith(129.6, 34.15, 0.0, 8.0, &game),
+                       game.currentTime());
+    QCOMPARE(game.stateAt(second, game.currentTime()), second->state(game.currentTime()));
+    QCOMPARE(staleStates(game), QString());
+
+    // The clock jumps: set as in Edit, and written straight into the clock state.
+    game.setCurrentTime(begin.addSecs(600));
+    QCOMPARE(staleStates(game), QString());
+    game.info().currentTime = begin.addSecs(900);
+    QCOMPARE(staleStates(game), QString());
+    MEnvironment::current().setBattle(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestBattleClock)
