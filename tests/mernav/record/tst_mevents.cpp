@@ -6,6 +6,7 @@
 #include "battlefixture.h"
 #include "testutils.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -67,6 +68,14 @@ class TestMEvents : public QObject
     Q_OBJECT
 
 private slots:
+    // Temporary records in a folder of this run's own: tests running at the same time
+    // take the lowest free names in a shared one, so a record just removed could be
+    // replaced at once by another test's file of the same name.
+    void initTestCase()
+    {
+        QVERIFY(_temp.isValid());
+        qputenv("TEMP", _temp.path().toUtf8());
+    }
     void init() { executed.clear(); }
 
     void equalDatesKeepTheirOrder();
@@ -82,6 +91,9 @@ private slots:
     void saveWritesRecordThenPending();
     void failedSaveKeepsTheOldFile();
     void temporaryRecordGoesWithTheList();
+
+private:
+    QTemporaryDir _temp;
 };
 
 void TestMEvents::equalDatesKeepTheirOrder()
@@ -323,6 +335,7 @@ void TestMEvents::temporaryRecordGoesWithTheList()
         record = events.saver().recordFileName();
         QVERIFY(QFile::exists(record));
         QVERIFY(QFileInfo(record).fileName().startsWith(QStringLiteral("mntmp")));
+        QCOMPARE(QFileInfo(record).absolutePath(), QFileInfo(_temp.path()).absoluteFilePath());
     }
     QVERIFY(!QFile::exists(record));
 }
