@@ -125,6 +125,20 @@ void MPVStateBase::send(std::unique_ptr<MEvent> event)
         _observer->registerEvent(std::move(event), false, false);
 }
 
+void MPVStateBase::sendSide(const QVariant &value, const QStringList &sideNames,
+                            const QString &objectName)
+{
+    const std::optional<int> side = sideOf(value, sideNames);
+    if (!side) {
+        refuse(QCoreApplication::translate(
+                   "MPVStateShip",
+                   "'%1' is not a side of this scenario. The side of '%2' stays as it was")
+                   .arg(value.toString(), objectName));
+        return;
+    }
+    send(std::make_unique<MEventSide>(objectName, *side, now()));
+}
+
 void MPVStateBase::refuse(const QString &text)
 {
     MEnvironment::current().log(text);
@@ -370,13 +384,7 @@ void MPVStateShip::valueChanged(const MProperty &property)
         return;
     const QDateTime t = b->currentTime();
     if (key == QLatin1String("SIDE")) {
-        const std::optional<int> side = sideOf(property.value(), _sideNames);
-        if (!side) {
-            refuse(tr("'%1' is not a side of this scenario. The side of '%2' stays as it was")
-                       .arg(property.value().toString(), ship->name()));
-            return;
-        }
-        send(std::make_unique<MEventSide>(ship->name(), *side, t));
+        sendSide(property.value(), _sideNames, ship->name());
         return;
     }
     const bool isX = key == QLatin1String("X");
@@ -468,13 +476,7 @@ void MPVStateShipGroup::valueChanged(const MProperty &property)
         return;
     const QDateTime t = b->currentTime();
     if (key == QLatin1String("SIDE")) {
-        const std::optional<int> side = sideOf(property.value(), _sideNames);
-        if (!side) {
-            refuse(tr("'%1' is not a side of this scenario. The side of '%2' stays as it was")
-                       .arg(property.value().toString(), group->name()));
-            return;
-        }
-        send(std::make_unique<MEventSide>(group->name(), *side, t));
+        sendSide(property.value(), _sideNames, group->name());
         return;
     }
     if (key != QLatin1String("N"))

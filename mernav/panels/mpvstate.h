@@ -45,6 +45,9 @@ protected:
     // read-only row must not move a ship in Game or Film mode.
     bool isEditable(const QString &key) const;
     void send(std::unique_ptr<MEvent> event);
+    // The side chosen by its text among sideNames, as a side event for the object; a
+    // text that names no side is refused.
+    void sendSide(const QVariant &value, const QStringList &sideNames, const QString &objectName);
     // A bad edit: one log line, no event, and the list shows the old value again once
     // the editor that sent it is done.
     void refuse(const QString &text);
