@@ -66,11 +66,6 @@ QDateTime at(int h, int m, int s = 0)
     return QDateTime(QDate(1905, 5, 20), QTime(h, m, s), Qt::UTC);
 }
 
-MApplication *app()
-{
-    return MApplication::instance();
-}
-
 // A mouse event with the buttons held, which QTest's move cannot send.
 void mouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
            Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {})
@@ -127,18 +122,6 @@ private slots:
     void editPlacesShipsFromTheDatabase();
 
 private:
-    MMainWindow *window() const { return app()->mainWindow(); }
-    Battle *battle() const { return app()->battle(); }
-    MUiState *uiState() const { return window()->state()->uiState(); }
-    QAction *action(const QString &name) const
-    {
-        return window()->state() ? window()->state()->findChild<QAction *>(name) : nullptr;
-    }
-    MCentral *map() const
-    {
-        auto *observer = qobject_cast<MObserverCentral *>(window()->state()->observerCentral());
-        return observer ? observer->central() : nullptr;
-    }
     QWidget *mapViewport() const { return map()->viewport(); }
     MControlMove *panel() const
     {
@@ -159,7 +142,6 @@ private:
     }
     // The scale band around the ships, so that each can be clicked on its own.
     void zoomTo(const QStringList &ships, int margin);
-    void pressToolButton(const QString &toolBar, const QString &actionName);
     // `each` runs after every step.
     void runTo(const QDateTime &time, const std::function<void()> &each = {});
     QStringList errors() const;
@@ -189,12 +171,7 @@ void TestCommanding::initTestCase()
 
 QStringList TestCommanding::errors() const
 {
-    QStringList found;
-    for (const QString &line : _log)
-        if (!line.startsWith(QLatin1String("Debug:")) &&
-            !line.contains(QLatin1String("propagateSizeHints")))
-            found << line;
-    return found;
+    return errorsIn(_log);
 }
 
 void TestCommanding::zoomTo(const QStringList &ships, int margin)
@@ -213,13 +190,6 @@ void TestCommanding::zoomTo(const QStringList &ships, int margin)
             hits += item->type() == MCanvasShip::Type;
         QVERIFY2(hits == 1, qPrintable(ship));
     }
-}
-
-void TestCommanding::pressToolButton(const QString &toolBar, const QString &actionName)
-{
-    auto *bar = window()->findChild<QToolBar *>(toolBar);
-    QVERIFY(bar);
-    click(qobject_cast<QAbstractButton *>(bar->widgetForAction(action(actionName))));
 }
 
 // Explicit clock steps, as the timer would make them, noting every ship each 30 s.

@@ -58,11 +58,6 @@ QMap<QString, QByteArray> files(const QString &folder)
     return all;
 }
 
-MApplication *app()
-{
-    return MApplication::instance();
-}
-
 // A time in the runner's CSV to the ship positions (lon, lat) it reports then.
 using Positions = std::map<QString, QPointF>;
 
@@ -88,17 +83,6 @@ private slots:
     void brokenChartFallsBack();
 
 private:
-    MMainWindow *window() const { return app()->mainWindow(); }
-    Battle *battle() const { return app()->battle(); }
-    QAction *action(const QString &name) const
-    {
-        return window()->state() ? window()->state()->findChild<QAction *>(name) : nullptr;
-    }
-    MCentral *map() const
-    {
-        auto *observer = qobject_cast<MObserverCentral *>(window()->state()->observerCentral());
-        return observer ? observer->central() : nullptr;
-    }
     // Runs posted work (a requested mode change) until the mode is reached.
     void waitForMode(MAppModes mode) { QTRY_COMPARE(app()->mode(), mode); }
     // Explicit clock steps up to the time, as the timer would make them.
@@ -169,13 +153,7 @@ QStringList TestEndToEnd::visibleToolBars() const
 
 QStringList TestEndToEnd::errors() const
 {
-    QStringList found;
-    for (const QString &line : _log)
-        // The offscreen platform's own remarks are no errors of ours.
-        if (!line.startsWith(QLatin1String("Debug:")) &&
-            !line.contains(QLatin1String("propagateSizeHints")))
-            found << line;
-    return found;
+    return errorsIn(_log);
 }
 
 void TestEndToEnd::comparesWithTheRunner(const QDateTime &time)

@@ -46,11 +46,6 @@ QDateTime at(int h, int m, int s = 0)
     return QDateTime(QDate(1905, 5, 20), QTime(h, m, s), Qt::UTC);
 }
 
-MApplication *app()
-{
-    return MApplication::instance();
-}
-
 double degrees(double radians)
 {
     return radians * 180.0 / PI_APPROX;
@@ -79,18 +74,6 @@ private slots:
     void filmPanelsFollowTheClockAndEditNothing();
 
 private:
-    MMainWindow *window() const { return app()->mainWindow(); }
-    Battle *battle() const { return app()->battle(); }
-    MUiState *uiState() const { return window()->state()->uiState(); }
-    QAction *action(const QString &name) const
-    {
-        return window()->state() ? window()->state()->findChild<QAction *>(name) : nullptr;
-    }
-    MCentral *map() const
-    {
-        auto *observer = qobject_cast<MObserverCentral *>(window()->state()->observerCentral());
-        return observer ? observer->central() : nullptr;
-    }
     QTreeWidget *tree() const
     {
         auto *list = window()->findChild<QTreeWidget *>(QStringLiteral("groupviewlist"));
@@ -112,7 +95,6 @@ private:
     QWidget *openEditor(PropertyItem *item);
     // Types into a spin box row's editor and presses Return.
     void typeIntoSpinBox(PropertyItem *item, const QString &text);
-    void pressToolButton(const QString &toolBar, const QString &actionName);
     void openInEdit();
     QStringList errors() const;
 
@@ -144,15 +126,9 @@ void TestPanels::openInEdit()
 
 QStringList TestPanels::errors() const
 {
-    QStringList found;
-    for (const QString &line : _log)
-        // A collision is the battle's report, not an error: Izumo, turned about in
-        // Edit, meets her own follower.
-        if (!line.startsWith(QLatin1String("Debug:")) &&
-            !line.contains(QLatin1String("propagateSizeHints")) &&
-            !line.contains(QLatin1String(" collides with ")))
-            found << line;
-    return found;
+    // A collision is the battle's report, not an error: Izumo, turned about in Edit,
+    // meets her own follower.
+    return errorsIn(_log, {QStringLiteral(" collides with ")});
 }
 
 QTreeWidgetItem *TestPanels::treeItem(const QString &name) const
@@ -215,13 +191,6 @@ void TestPanels::typeIntoSpinBox(PropertyItem *item, const QString &text)
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents();
-}
-
-void TestPanels::pressToolButton(const QString &toolBar, const QString &actionName)
-{
-    auto *bar = window()->findChild<QToolBar *>(toolBar);
-    QVERIFY(bar);
-    click(qobject_cast<QAbstractButton *>(bar->widgetForAction(action(actionName))));
 }
 
 void TestPanels::treeSelectsForMapAndProperties()

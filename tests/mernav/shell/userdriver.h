@@ -3,11 +3,17 @@
 // A user at the screen for the window tests: dialogs answered by filling their real
 // widgets and pressing their own buttons, message boxes recorded.
 
+#include "mernav/map/mcentral.h"
+#include "mernav/map/mobservercentral.h"
+#include "mernav/model/battle.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mmainwindow.h"
+#include "mernav/shell/mmainwindowstate.h"
 #include "mernav/storage/ui/mscenariotable.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,9 +22,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "testutils.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace userdriver {
@@ -107,6 +115,55 @@ inline User::Answer startGame(const QString &battleName)
         click(dialog->findChild<QPushButton *>(QStringLiteral("_buttonOk")));
         return dialog->result();
     };
+}
+
+// The window as the tests reach it.
+inline MApplication *app()
+{
+    return MApplication::instance();
+}
+inline MMainWindow *window()
+{
+    return app()->mainWindow();
+}
+inline Battle *battle()
+{
+    return app()->battle();
+}
+inline MUiState *uiState()
+{
+    return window()->state()->uiState();
+}
+inline QAction *action(const QString &name)
+{
+    return window()->state() ? window()->state()->findChild<QAction *>(name) : nullptr;
+}
+inline MCentral *map()
+{
+    auto *observer = qobject_cast<MObserverCentral *>(window()->state()->observerCentral());
+    return observer ? observer->central() : nullptr;
+}
+// The tool bar's button of the action, as the user presses it.
+inline void pressToolButton(const QString &toolBar, const QString &actionName)
+{
+    auto *bar = window()->findChild<QToolBar *>(toolBar);
+    QVERIFY(bar);
+    click(qobject_cast<QAbstractButton *>(bar->widgetForAction(action(actionName))));
+}
+// The log lines that are errors: not debug output, not the offscreen platform's own
+// remarks, and none containing one of `reports` (what a battle says of itself).
+inline QStringList errorsIn(const QStringList &log, const QStringList &reports = {})
+{
+    QStringList found;
+    for (const QString &line : log) {
+        if (line.startsWith(QLatin1String("Debug:")) ||
+            line.contains(QLatin1String("propagateSizeHints")))
+            continue;
+        if (std::none_of(reports.cbegin(), reports.cend(),
+                         [&](const QString &report) { return line.contains(report); }))
+            found << line;
+    }
+    return found;
 }
 
 // The selection dialog's answer: the mode's button ("_buttonEdit", ...), the "Open" tab of
