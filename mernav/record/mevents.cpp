@@ -7,6 +7,8 @@
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 
+#include <algorithm>
+
 MEvents::MEvents(Battle *battle) : _battle(battle), _saver(std::make_unique<MEventsSaver>()) {}
 
 MEvents::~MEvents() = default;
@@ -30,7 +32,25 @@ void MEvents::add(std::unique_ptr<MEvent> event)
     }
     // multimap puts an equal key after the ones already there: same dates keep the
     // order they came in, and an append at the end costs no search.
-    _list.emplace_hint(_list.end(), key(event->date()), std::move(event));
+    const QString name = event->objectName();
+    _pendingFor[name].push_back(
+        _list.emplace_hint(_list.end(), key(event->date()), std::move(event)));
+}
+
+MEvents::List::iterator MEvents::erase(List::iterator it)
+{
+    const auto entry = _pendingFor.find(it->second->objectName());
+    if (entry != _pendingFor.end()) {
+        std::vector<List::iterator> &pending = *entry;
+        const auto found = std::find(pending.begin(), pending.end(), it);
+        if (found != pending.end()) {
+            *found = pending.back();
+            pending.pop_back();
+        }
+        if (pending.empty())
+            _pendingFor.erase(entry);
+    }
+    return _list.erase(it);
 }
 
 void MEvents::executeUntil(const QDateTime &time)
@@ -66,7 +86,7 @@ void MEvents::executeUntil(const QDateTime &time)
         } catch (...) {
             environment.log(tr("Unknown error executing command:\n%1").arg(eventText(event)));
         }
-        _list.erase(_list.begin());
+        erase(_list.begin());
         if (step > 0 && ++executed % step == 0)
             environment.setProgress(60 + executed / step, QString());
     }
@@ -84,20 +104,23 @@ QString MEvents::eventText(const MEvent &event)
 
 void MEvents::removeEventsFor(const QString &name, const QDateTime &time)
 {
+    const auto entry = _pendingFor.constFind(name);
+    if (entry == _pendingFor.cend())
+        return;
     const qint64 after = key(time);
-    for (auto it = _list.upper_bound(after); it != _list.end();) {
-        if (it->second->objectName() == name)
-            it = _list.erase(it);
-        else
-            ++it;
-    }
+    std::vector<List::iterator> doomed;
+    for (const List::iterator &it : *entry)
+        if (it->first > after)
+            doomed.push_back(it);
+    for (const List::iterator &it : doomed)
+        erase(it);
 }
 
 void MEvents::remove(const MEvent *event)
 {
     for (auto it = _list.begin(); it != _list.end(); ++it) {
         if (it->second.get() == event) {
-            _list.erase(it);
+            erase(it);
             return;
         }
     }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
+#include <QHash>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class Battle;
 class MEvent;
@@ -42,9 +44,8 @@ public:
     // Its text as the record holds it.
     static QString recordText(const MEvent &event);
 
-    // The pending events, for the events panel (which may mark and delete them).
+    // The pending events, for the events panel (which deletes through remove()).
     const List &list() const { return _list; }
-    List &list() { return _list; }
     bool isEmpty() const { return _list.empty(); }
     std::size_t size() const { return _list.size(); }
     // Removes and deletes one pending event.
@@ -57,8 +58,13 @@ public:
 private:
     // The event's own element as text, for the log of a failed event.
     static QString eventText(const MEvent &event);
+    // Every removal from the list goes through here, keeping the counts right.
+    List::iterator erase(List::iterator it);
 
     Battle *_battle;
     List _list;
+    // The pending events of each object: a follower's plan clears its own orders many
+    // times a minute, and a scan of the whole list each time grows with the fleet.
+    QHash<QString, std::vector<List::iterator>> _pendingFor;
     std::unique_ptr<MEventsSaver> _saver;
 };

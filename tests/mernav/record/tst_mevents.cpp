@@ -86,6 +86,7 @@ private slots:
     void immediateEventsAreNeverKept();
     void replayedGroupOrdersHandOutNothing();
     void removeEventsForLaterOnly();
+    void removeEventsForAfterExecutesAndRemoves();
     void flagTexts_data();
     void flagTexts();
     void saveWritesRecordThenPending();
@@ -231,6 +232,32 @@ void TestMEvents::removeEventsForLaterOnly()
     events.removeEventsFor(QStringLiteral("a"), noon.addSecs(10));
     QCOMPARE(pending(events), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(events.list().begin()->second->date(), noon.addSecs(10));
+}
+
+// The per-object lookup must forget what ran or was removed, and see what came after.
+void TestMEvents::removeEventsForAfterExecutesAndRemoves()
+{
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, noon);
+    MEvents &events = *battle->events();
+    events.add(makeEvent(QStringLiteral("a"), 10));
+    events.add(makeEvent(QStringLiteral("a"), 20));
+    events.add(makeEvent(QStringLiteral("b"), 20));
+    events.add(makeEvent(QStringLiteral("a"), 40));
+    events.executeUntil(noon.addSecs(15));
+    QCOMPARE(executed, QStringList({QStringLiteral("a")}));
+    events.remove(std::prev(events.list().end())->second.get());
+    QCOMPARE(pending(events), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    events.add(makeEvent(QStringLiteral("a"), 50));
+    events.removeEventsFor(QStringLiteral("a"), noon.addSecs(45));
+    QCOMPARE(pending(events), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    events.removeEventsFor(QStringLiteral("a"), noon);
+    QCOMPARE(pending(events), QStringList({QStringLiteral("b")}));
+    events.add(makeEvent(QStringLiteral("a"), 60));
+    events.executeUntil(noon.addSecs(60));
+    QCOMPARE(executed, QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    events.removeEventsFor(QStringLiteral("a"), noon);
+    QVERIFY(events.isEmpty());
 }
 
 void TestMEvents::flagTexts_data()
