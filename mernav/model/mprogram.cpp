@@ -20,6 +20,17 @@ void MProgram::read(const QDomElement &element, Battle *battle)
     readParameters(element, battle);
 }
 
+bool MProgram::read(const QXmlStreamAttributes &attributes, Battle *battle)
+{
+    _battle = battle;
+    return readParameters(attributes, battle);
+}
+
+bool MProgram::readParameters(const QXmlStreamAttributes &, Battle *)
+{
+    return false;
+}
+
 QDateTime MProgram::t0() const
 {
     if (!_started)

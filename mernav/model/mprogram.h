@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamAttributes>
 
 #include <memory>
 
@@ -34,6 +35,11 @@ public:
     // Stores the battle, then readParameters.
     virtual void read(const QDomElement &element, Battle *battle);
     virtual void readParameters(const QDomElement &element, Battle *battle) = 0;
+    // read from the attributes of a "Program" start tag, for the events reader, which
+    // builds no element for an order. Returns false, having done nothing the element's
+    // reading would not redo, where only that reading can tell (it gives the error).
+    bool read(const QXmlStreamAttributes &attributes, Battle *battle);
+    virtual bool readParameters(const QXmlStreamAttributes &attributes, Battle *battle);
     // Throws MInternalException while the program has not been started.
     virtual QDateTime t0() const;
     virtual std::unique_ptr<MProgram> clone() const = 0;

@@ -54,6 +54,37 @@ std::unique_ptr<MProgram> fromDom(const QDomElement &element, Battle *battle)
     return program;
 }
 
+std::unique_ptr<MProgram> fromAttributes(const QXmlStreamAttributes &attributes, Battle *battle)
+{
+    const QXmlStreamAttribute *type = nullptr;
+    for (const QXmlStreamAttribute &attribute : attributes)
+        if (attribute.qualifiedName() == QLatin1String("Type"))
+            type = &attribute;
+    if (!type)
+        return nullptr;
+    const QStringView name = type->value();
+    // Beyond ASCII, case folding and toLower part ways (a long s folds to "s").
+    for (const QChar c : name)
+        if (c.unicode() > 0x7f)
+            return nullptr;
+    std::unique_ptr<MProgram> program;
+    if (name.compare(QLatin1String("turn_accelerate"), Qt::CaseInsensitive) == 0)
+        program = std::make_unique<MProgramTurnAccelerate>();
+    else if (name.compare(QLatin1String("turn_in_succession"), Qt::CaseInsensitive) == 0)
+        program = std::make_unique<MProgramTurnInSuccession>();
+    else if (name.compare(QLatin1String("turn_simultaneous"), Qt::CaseInsensitive) == 0)
+        program = std::make_unique<MProgramTurnSimultaneous>();
+    else
+        return nullptr;
+    try {
+        if (!program->read(attributes, battle))
+            return nullptr;
+    } catch (const MException &) {
+        return nullptr;
+    }
+    return program;
+}
+
 QDomElement toDom(QDomDocument &document, const QString &typeName, std::optional<double> turnAngle,
                   std::optional<double> newSpeed, std::optional<double> absA,
                   std::optional<double> turnRadius)

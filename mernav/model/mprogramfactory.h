@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QXmlStreamAttributes>
 
 #include "mernav/model/mprogramturnaccelerate.h"
 #include "mernav/model/mprogramturninsuccession.h"
@@ -20,6 +21,10 @@ namespace MProgramFactory {
 
 // Reads a "Program" element. Throws MConfigException.
 std::unique_ptr<MProgram> fromDom(const QDomElement &element, Battle *battle);
+
+// Reads a "Program" start tag's attributes, as fromDom reads the element when it has
+// no children. Null where fromDom must read the element: it alone gives the errors.
+std::unique_ptr<MProgram> fromAttributes(const QXmlStreamAttributes &attributes, Battle *battle);
 
 // A "Program" element with the type and each given value.
 QDomElement toDom(QDomDocument &document, const QString &typeName,

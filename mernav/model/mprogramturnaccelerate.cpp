@@ -25,6 +25,11 @@ void MProgramTurnAccelerate::readParameters(const QDomElement &element, Battle *
     _strategy->read(element, battle);
 }
 
+bool MProgramTurnAccelerate::readParameters(const QXmlStreamAttributes &attributes, Battle *battle)
+{
+    return _strategy->read(attributes, battle);
+}
+
 std::unique_ptr<MProgram> MProgramTurnAccelerate::clone() const
 {
     return std::unique_ptr<MProgram>(new MProgramTurnAccelerate(*this));

@@ -19,6 +19,7 @@ public:
     MKinematicData state(const QDateTime &t) const override;
     void prepare(const MShipMotionData &m) override;
     void readParameters(const QDomElement &element, Battle *battle) override;
+    bool readParameters(const QXmlStreamAttributes &attributes, Battle *battle) override;
     std::unique_ptr<MProgram> clone() const override;
     QDomElement toDom(QDomDocument &document) const override;
     // Of the same type as this program (the group programs included).

@@ -26,7 +26,7 @@ double chartLatitudeOf(const Battle *battle)
 // holds millions of these numbers. The plain decimal forms the program writes are
 // converted here instead; both conversions round correctly, so the value is the same.
 // Anything else (spaces, a "+" sign, "inf", an overflow, a zero that may have
-// underflowed) goes to the general reader, with its errors.
+// underflowed or has a sign) goes to the general reader, with its errors.
 std::optional<double> plainDouble(QStringView text)
 {
     char buffer[40];
@@ -63,7 +63,13 @@ std::optional<double> plainDouble(QStringView text)
         return std::nullopt;
     double value = 0.0;
     const auto [end, error] = std::from_chars(buffer, buffer + size, value);
-    if (error != std::errc() || end != buffer + size || value == 0.0 || !std::isfinite(value))
+    if (error != std::errc() || end != buffer + size || !std::isfinite(value))
+        return std::nullopt;
+    // Only a zero written with no digit but 0 is surely no underflow ("0.0e+00", the
+    // straight course of most orders); its sign is left to Qt as well.
+    if (value == 0.0 &&
+        (buffer[0] == '-' || std::any_of(buffer, std::find(buffer, buffer + size, 'e'),
+                                         [](char c) { return c >= '1' && c <= '9'; })))
         return std::nullopt;
     return value;
 }
@@ -106,6 +112,11 @@ MPTAStrategy::MPTAStrategy(const MPTAStrategy &, MProgram *program) : _program(p
 
 MPTAStrategy::~MPTAStrategy() = default;
 
+bool MPTAStrategy::read(const QXmlStreamAttributes &, Battle *)
+{
+    return false;
+}
+
 MPTAStrategyBiDir::MPTAStrategyBiDir(MProgram *program) : MPTAStrategy(program) {}
 
 MPTAStrategyBiDir::MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program)
@@ -113,10 +124,10 @@ MPTAStrategyBiDir::MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *p
       _acceleration(other._acceleration), _newSpeed(other._newSpeed),
       _turnSpeedFactor(other._turnSpeedFactor), _m11(other._m11), _m12(other._m12),
       _m21(other._m21), _m22(other._m22), _dx(other._dx), _dy(other._dy),
-      _chartType(other._chartType), _atRest(other._atRest), _restState(other._restState),
-      _chartLatitude(other._chartLatitude), _hasTurnRadius(other._hasTurnRadius),
-      _turnRadiusDegrees(other._turnRadiusDegrees), _chartTransform(other._chartTransform),
-      _hasAbsA(other._hasAbsA), _absA(other._absA), _hasNewSpeed(other._hasNewSpeed)
+      _chartLatitude(other._chartLatitude), _turnRadiusDegrees(other._turnRadiusDegrees),
+      _absA(other._absA), _chartType(other._chartType), _atRest(other._atRest),
+      _hasTurnRadius(other._hasTurnRadius), _hasAbsA(other._hasAbsA),
+      _hasNewSpeed(other._hasNewSpeed)
 {}
 
 MPTAStrategyBiDir::~MPTAStrategyBiDir() = default;
@@ -157,7 +168,7 @@ MKinematicData MPTAStrategyBiDir::chartState(const MPoint &p) const
         break;
     case QTransform::TxProject: {
         // Never built from a course and a latitude; left to Qt.
-        const QPointF chart = _chartTransform.map(QPointF(p.x, p.y));
+        const QPointF chart = chartTransform().map(QPointF(p.x, p.y));
         x = chart.x();
         y = chart.y();
         break;
@@ -178,8 +189,9 @@ MKinematicData MPTAStrategyBiDir::chartState(const MPoint &p) const
 MKinematicData MPTAStrategyBiDir::state(const QDateTime &t) const
 {
     const qint64 milliseconds = _program->millisecondsSinceStart(t);
+    // Nothing of the law moves it: the origin of the frame, as it was at the start.
     if (_atRest)
-        return _restState;
+        return chartState(MPoint{});
     return chartState(local(milliseconds));
 }
 
@@ -195,19 +207,23 @@ void MPTAStrategyBiDir::prepare(const MShipMotionData &m)
         _program->setCourse(m.state.course);
     limitSpeeds(m);
     limitTurnRadius(m);
-    _chartTransform = MLocalToChart::makeMatrix(QPointF(_program->x(), _program->y()),
-                                                _program->course(), _chartLatitude);
-    _chartType = _chartTransform.type();
-    _m11 = _chartTransform.m11();
-    _m12 = _chartTransform.m12();
-    _m21 = _chartTransform.m21();
-    _m22 = _chartTransform.m22();
-    _dx = _chartTransform.dx();
-    _dy = _chartTransform.dy();
+    const QTransform chart = MLocalToChart::makeMatrix(QPointF(_program->x(), _program->y()),
+                                                       _program->course(), _chartLatitude);
+    _chartType = chart.type();
+    _m11 = chart.m11();
+    _m12 = chart.m12();
+    _m21 = chart.m21();
+    _m22 = chart.m22();
+    _dx = chart.dx();
+    _dy = chart.dy();
     // The law leaves a ship that neither has nor is to get way exactly where it is.
     _atRest = _program->speed() == 0.0 && _newSpeed == 0.0;
-    if (_atRest)
-        _restState = chartState(MPoint{});
+}
+
+QTransform MPTAStrategyBiDir::chartTransform() const
+{
+    // Never projective: the coefficients give back the transform, type and all.
+    return QTransform(_m11, _m12, _m21, _m22, _dx, _dy);
 }
 
 void MPTAStrategyBiDir::limitSpeeds(const MShipMotionData &m)
@@ -322,6 +338,70 @@ void MPTAStrategyBiDir::read(const QDomElement &element, Battle *battle)
         _absA = *absA;
         _hasAbsA = true;
     }
+}
+
+bool MPTAStrategyBiDir::read(const QXmlStreamAttributes &attributes, Battle *battle)
+{
+    // The values in the order the element's reading takes them, so that the first that
+    // fails is the one it reports. Only the coordinates' errors are the same texts here;
+    // a number that is not in the plain form goes to the element's reading whole.
+    enum { X, Y, Course, Speed, TurnAngle, TurnRadius, NewSpeed, AbsA, Count };
+    static const QLatin1String names[Count] = {
+        QLatin1String("X"),        QLatin1String("Y"),         QLatin1String("Course"),
+        QLatin1String("Speed"),    QLatin1String("TurnAngle"), QLatin1String("TurnRadius"),
+        QLatin1String("NewSpeed"), QLatin1String("AbsA"),
+    };
+    QStringView texts[Count];
+    bool given[Count] = {};
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QStringView name = attribute.qualifiedName();
+        for (int i = 0; i < Count; ++i) {
+            if (name == names[i]) {
+                texts[i] = attribute.value();
+                given[i] = true;
+                break;
+            }
+        }
+    }
+    std::optional<double> values[Count];
+    for (int i = Course; i < Count; ++i) {
+        if (!given[i])
+            continue;
+        values[i] = plainDouble(texts[i]);
+        if (!values[i])
+            return false;
+    }
+
+    _chartLatitude = chartLatitudeOf(battle);
+    _atRest = false;
+    if (given[X])
+        _program->setX(parseCoordinate(texts[X].toString(), MCoordinateKind::Longitude));
+    else
+        _program->clearX();
+    if (given[Y])
+        _program->setY(parseCoordinate(texts[Y].toString(), MCoordinateKind::Latitude));
+    else
+        _program->clearY();
+    if (values[Course])
+        _program->setCourse(normalizedCourse(degreesToRadians(*values[Course])));
+    else
+        _program->clearCourse();
+    if (values[Speed])
+        _program->setSpeed(*values[Speed]);
+    else
+        _program->clearSpeed();
+    _turnAngle = degreesToRadians(values[TurnAngle].value_or(0.0));
+    if (values[TurnRadius])
+        _turnRadius = *values[TurnRadius];
+    _hasTurnRadius = values[TurnRadius].has_value();
+    if (values[NewSpeed])
+        _newSpeed = *values[NewSpeed];
+    _hasNewSpeed = values[NewSpeed].has_value();
+    if (values[AbsA]) {
+        _absA = *values[AbsA];
+        _hasAbsA = true;
+    }
+    return true;
 }
 
 std::unique_ptr<MPTAStrategy> MPTAStrategyBiDir::clone(MProgram *program) const

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QTransform>
+#include <QXmlStreamAttributes>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ public:
                        std::optional<double> turnAngle, std::optional<double> turnRadius,
                        std::optional<double> newSpeed, std::optional<double> absA) = 0;
     virtual void read(const QDomElement &element, Battle *battle) = 0;
+    // The same from a start tag's attributes; false where only the element can tell.
+    virtual bool read(const QXmlStreamAttributes &attributes, Battle *battle);
     // A copy of every field, bound to `program`.
     virtual std::unique_ptr<MPTAStrategy> clone(MProgram *program) const = 0;
     virtual QDomElement write(QDomDocument &document) const = 0;
@@ -76,6 +79,7 @@ public:
                std::optional<double> turnAngle, std::optional<double> turnRadius,
                std::optional<double> newSpeed, std::optional<double> absA) override;
     void read(const QDomElement &element, Battle *battle) override;
+    bool read(const QXmlStreamAttributes &attributes, Battle *battle) override;
     std::unique_ptr<MPTAStrategy> clone(MProgram *program) const override;
     QDomElement write(QDomDocument &document) const override;
     // Throws MInternalException until a turn radius, a new speed and a rate are known.
@@ -90,7 +94,7 @@ public:
     bool hasTurnRadius() const { return _hasTurnRadius; }
     double turnRadius() const { return _turnRadius; }
     double turnRadiusDegrees() const { return _turnRadiusDegrees; }
-    const QTransform &chartTransform() const { return _chartTransform; }
+    QTransform chartTransform() const;
     bool hasAbsA() const { return _hasAbsA; }
     double absA() const { return _absA; }
     double acceleration() const { return _acceleration; }
@@ -110,7 +114,8 @@ private:
 
     // What state() reads comes first, side by side: the law's parameters, then the
     // transform's coefficients and its type (QTransform's own test of the type is fuzzy
-    // and costs a call each time).
+    // and costs a call each time). The transform itself is not kept: a long record holds
+    // many of these, and the coefficients are all there is of it (it is never projective).
     double _turnAngle = 0.0;
     double _turnRadius = 0.0;
     double _acceleration = 0.0;
@@ -122,16 +127,14 @@ private:
     double _m22 = 1.0;
     double _dx = 0.0;
     double _dy = 0.0;
+
+    double _chartLatitude = 0.0;
+    double _turnRadiusDegrees = 0.0;
+    double _absA = 1.0;
     QTransform::TransformationType _chartType = QTransform::TxNone;
     // An order that leaves a ship at rest gives one state for every instant.
     bool _atRest = false;
-    MKinematicData _restState;
-
-    double _chartLatitude = 0.0;
     bool _hasTurnRadius = false;
-    double _turnRadiusDegrees = 0.0;
-    QTransform _chartTransform;
     bool _hasAbsA = false;
-    double _absA = 1.0;
     bool _hasNewSpeed = false;
 };

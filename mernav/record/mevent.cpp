@@ -50,7 +50,7 @@ QString MEvent::flagText(int flags)
     return QStringLiteral("Player");
 }
 
-int MEvent::flagsFromText(const QString &text)
+int MEvent::flagsFromText(QStringView text)
 {
     if (text.contains(QLatin1String("Player")))
         return Player;

@@ -60,7 +60,7 @@ public:
     // The "Flags" text: "SavedUser" for kind 2, "Player" otherwise.
     static QString flagText(int flags);
     // "Player" (anywhere in the text) gives 1, else "SavedUser" gives 2, else 1.
-    static int flagsFromText(const QString &text);
+    static int flagsFromText(QStringView text);
 
 protected:
     QDateTime _date;

@@ -1,8 +1,11 @@
 #include "mernav/record/meventsparser.h"
 
 #include "mernav/model/battle.h"
+#include "mernav/model/mprogram.h"
+#include "mernav/model/mprogramfactory.h"
 #include "mernav/record/mevent.h"
 #include "mernav/record/meventfactory.h"
+#include "mernav/record/meventprogram.h"
 #include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -11,6 +14,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <exception>
@@ -22,6 +26,43 @@ const QString eventTag = QStringLiteral("Event");
 const QString nameAttribute = QStringLiteral("Name");
 const QString typeAttribute = QStringLiteral("Type");
 const QString flagsAttribute = QStringLiteral("Flags");
+const QString programTag = QStringLiteral("Program");
+
+// A start tag's attributes as text of our own. A copy of the reader's list costs a few
+// reference counts for each attribute, and this one is only wanted where an order
+// turns out not to be in its usual form.
+class KeptAttributes
+{
+public:
+    void keep(const QXmlStreamAttributes &attributes)
+    {
+        _text.resize(0);
+        _spans.clear();
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const QStringView name = attribute.qualifiedName();
+            const QStringView value = attribute.value();
+            _spans.append({_text.size(), name.size(), value.size()});
+            _text.append(name);
+            _text.append(value);
+        }
+    }
+    QXmlStreamAttributes attributes() const
+    {
+        QXmlStreamAttributes attributes;
+        for (const Span &span : _spans)
+            attributes.append(_text.mid(span.at, span.name),
+                              _text.mid(span.at + span.name, span.value));
+        return attributes;
+    }
+
+private:
+    struct Span
+    {
+        qsizetype at, name, value;
+    };
+    QString _text;
+    QVarLengthArray<Span, 8> _spans;
+};
 } // namespace
 
 MEventsParser::MEventsParser(const QString &fileName, Battle *battle)
@@ -51,7 +92,7 @@ void MEventsParser::parse()
         MDomUtils::prepareReader(xml);
         QDomDocument document;
         MDomUtils::TreeBuilder builder(document);
-        enum class Tree { None, Event, Object, Date };
+        enum class Tree { None, Order, Event, Object, Date };
         Tree tree = Tree::None;
         // Depths of the open elements we follow; 0 where none is open.
         int depth = 0;
@@ -63,6 +104,28 @@ void MEventsParser::parse()
         QString eventType;
         QString eventFlags;
         bool eventRead = false;
+        // Order: a "Program" event, read from its tags alone while it holds nothing but
+        // one childless "Program" (OrderStep); at anything else its tree is built after
+        // all from the tags kept, and it goes on as an Event.
+        enum class OrderStep { Open, InProgram, Closed };
+        OrderStep step = OrderStep::Open;
+        KeptAttributes eventAttributes;
+        KeptAttributes programAttributes;
+        int orderFlags = 0;
+        // Read at its start tag; null where the element's reading must tell.
+        std::unique_ptr<MProgram> program;
+        const auto buildOrder = [&] {
+            program.reset();
+            const QXmlStreamAttributes attributes = eventAttributes.attributes();
+            eventType = programTag;
+            eventFlags = attributes.value(flagsAttribute).toString();
+            builder.startElement(eventTag, attributes);
+            if (step != OrderStep::Open)
+                builder.startElement(programTag, programAttributes.attributes());
+            if (step == OrderStep::Closed)
+                builder.endElement();
+            tree = Tree::Event;
+        };
         // What a "Date" reports waits for its end: a file that breaks off or is
         // malformed later in the same "Date" reports that instead, as a reader of the
         // whole element would.
@@ -92,6 +155,16 @@ void MEventsParser::parse()
                         qDebug("Unsupported tag: %s", qPrintable(xml.qualifiedName().toString()));
                     break;
                 }
+                if (tree == Tree::Order) {
+                    if (step == OrderStep::Open && xml.qualifiedName() == programTag) {
+                        const QXmlStreamAttributes attributes = xml.attributes();
+                        programAttributes.keep(attributes);
+                        program = MProgramFactory::fromAttributes(attributes, _battle);
+                        step = OrderStep::InProgram;
+                        break;
+                    }
+                    buildOrder();
+                }
                 if (tree != Tree::None) {
                     builder.add(xml);
                     break;
@@ -106,7 +179,7 @@ void MEventsParser::parse()
                         if (attribute.qualifiedName() == nameAttribute)
                             name = &attribute;
                     if (name) {
-                        objectName = sharedName(name->value().toString());
+                        objectName = sharedName(name->value());
                         objectDepth = depth;
                     } else {
                         tree = Tree::Object;
@@ -116,23 +189,29 @@ void MEventsParser::parse()
                 } else if (objectDepth != 0 && tag == eventTag) {
                     // Read here rather than looked up in the tree; where one is missing
                     // the tree's reading reports it.
-                    eventType.clear();
-                    eventFlags.clear();
-                    bool hasType = false;
-                    bool hasFlags = false;
-                    for (const QXmlStreamAttribute &attribute : xml.attributes()) {
-                        if (attribute.qualifiedName() == typeAttribute) {
-                            eventType = attribute.value().toString();
-                            hasType = true;
-                        } else if (attribute.qualifiedName() == flagsAttribute) {
-                            eventFlags = attribute.value().toString();
-                            hasFlags = true;
-                        }
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QXmlStreamAttribute *type = nullptr;
+                    const QXmlStreamAttribute *flags = nullptr;
+                    for (const QXmlStreamAttribute &attribute : attributes) {
+                        if (attribute.qualifiedName() == typeAttribute)
+                            type = &attribute;
+                        else if (attribute.qualifiedName() == flagsAttribute)
+                            flags = &attribute;
                     }
-                    eventRead = hasType && hasFlags;
-                    tree = Tree::Event;
+                    eventRead = type && flags;
                     treeDepth = depth;
-                    builder.add(xml);
+                    if (eventRead && type->value() == programTag) {
+                        tree = Tree::Order;
+                        step = OrderStep::Open;
+                        orderFlags = MEvent::flagsFromText(flags->value());
+                        eventAttributes.keep(attributes);
+                        program.reset();
+                    } else {
+                        eventType = type ? type->value().toString() : QString();
+                        eventFlags = flags ? flags->value().toString() : QString();
+                        tree = Tree::Event;
+                        builder.add(xml);
+                    }
                 } else {
                     unsupported.append(tag.toString());
                     skipDepth = depth;
@@ -143,6 +222,24 @@ void MEventsParser::parse()
                 if (dateDepth == 0)
                     break;
                 const int level = depth + 1;
+                if (tree == Tree::Order) {
+                    if (level != treeDepth) {
+                        step = OrderStep::Closed; // only the "Program" can be open
+                        break;
+                    }
+                    if (step == OrderStep::Closed) {
+                        if (program) {
+                            tree = Tree::None;
+                            try {
+                                addOrder(std::move(program), objectName, orderFlags);
+                            } catch (...) {
+                                failure = std::current_exception();
+                            }
+                            break;
+                        }
+                    }
+                    buildOrder();
+                }
                 if (tree != Tree::None) {
                     builder.add(xml);
                     if (level != treeDepth)
@@ -186,9 +283,15 @@ void MEventsParser::parse()
                 break;
             }
             case QXmlStreamReader::Characters:
+                // Layout between the tags, as the tree would drop it.
+                if (tree == Tree::Order && !xml.isCDATA() && xml.text().trimmed().isEmpty())
+                    break;
+                [[fallthrough]];
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction:
             case QXmlStreamReader::EntityReference:
+                if (tree == Tree::Order)
+                    buildOrder();
                 if (tree != Tree::None)
                     builder.add(xml);
                 break;
@@ -215,22 +318,56 @@ std::optional<QDateTime> MEventsParser::dateOf(const QXmlStreamAttributes &attri
     // Y M D h m s ms, each as MDomUtils::intAttribute reads it; -1 while absent.
     int values[7] = {-1, -1, -1, -1, -1, -1, -1};
     bool present[7] = {};
-    static const QLatin1String names[7] = {
-        QLatin1String("Y"), QLatin1String("M"), QLatin1String("D"),  QLatin1String("h"),
-        QLatin1String("m"), QLatin1String("s"), QLatin1String("ms"),
-    };
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QStringView name = attribute.qualifiedName();
-        for (int i = 0; i < 7; ++i) {
-            if (name != names[i])
-                continue;
+        // The names are one letter but "ms": a switch rather than seven comparisons.
+        int i = -1;
+        if (name.size() == 1) {
+            switch (name.front().unicode()) {
+            case u'Y':
+                i = 0;
+                break;
+            case u'M':
+                i = 1;
+                break;
+            case u'D':
+                i = 2;
+                break;
+            case u'h':
+                i = 3;
+                break;
+            case u'm':
+                i = 4;
+                break;
+            case u's':
+                i = 5;
+                break;
+            default:
+                break;
+            }
+        } else if (name == QLatin1String("ms")) {
+            i = 6;
+        }
+        if (i < 0)
+            continue;
+        // A few plain digits, as the program writes them, are read here; the
+        // locale-aware reader takes the rest (signs, spaces, long numbers).
+        const QStringView text = attribute.value();
+        int value = 0;
+        bool plain = !text.isEmpty() && text.size() <= 9;
+        for (qsizetype k = 0; plain && k < text.size(); ++k) {
+            const char16_t c = text[k].unicode();
+            plain = c >= u'0' && c <= u'9';
+            value = value * 10 + (c - u'0');
+        }
+        if (!plain) {
             bool ok = false;
-            values[i] = attribute.value().toInt(&ok, 10);
+            value = text.toInt(&ok, 10);
             if (!ok)
                 return std::nullopt;
-            present[i] = true;
-            break;
         }
+        values[i] = value;
+        present[i] = true;
     }
     for (int i = 0; i < 5; ++i)
         if (!present[i])
@@ -245,13 +382,15 @@ std::optional<QDateTime> MEventsParser::dateOf(const QXmlStreamAttributes &attri
     return value;
 }
 
-QString MEventsParser::sharedName(const QString &name)
+QString MEventsParser::sharedName(QStringView name)
 {
     const auto found = _names.constFind(name);
     if (found != _names.cend())
         return *found;
-    _names.insert(name);
-    return name;
+    // The key looks at the text of the value it belongs to, which nothing changes.
+    const QString copy = name.toString();
+    _names.insert(QStringView(copy), copy);
+    return copy;
 }
 
 void MEventsParser::processDate(const QDomElement &element)
@@ -301,5 +440,15 @@ void MEventsParser::addEvent(const QDomElement &element, const QString &name, co
     std::unique_ptr<MEvent> event = MEventFactory::create(type, name, _date);
     event->setFlags(MEvent::flagsFromText(flags));
     event->load(element, _battle);
+    _battle->addEvent(std::move(event));
+}
+
+void MEventsParser::addOrder(std::unique_ptr<MProgram> program, const QString &name, int flags)
+{
+    ++_count;
+    if (_count % _step == 0)
+        MEnvironment::current().setProgress(40 + _count / _step, QString());
+    auto event = std::make_unique<MEventProgram>(std::move(program), name, _date);
+    event->setFlags(flags);
     _battle->addEvent(std::move(event));
 }

@@ -3,18 +3,21 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomElement>
-#include <QSet>
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Battle;
+class MProgram;
 class QXmlStreamAttributes;
 
 // Reads an events file into a battle as a stream. "Date" and "Object" are read straight
-// from the reader's tokens; only each "Event" becomes a small DOM, handed to its kind's
-// load and then dropped, so memory stays bounded by one event however long the record
-// grows. Works on a temporary copy of the file, removed again when the parser goes.
+// from the reader's tokens, and so is an order in its usual form; any other "Event"
+// becomes a small DOM, handed to its kind's load and then dropped, so memory stays
+// bounded by one event however long the record grows. Works on a temporary copy of the
+// file, removed again when the parser goes.
 class MEventsParser
 {
     Q_DECLARE_TR_FUNCTIONS(MEventsParser)
@@ -45,14 +48,16 @@ private:
     // processEvent with the "Type" and "Flags" already read from the start tag.
     void addEvent(const QDomElement &element, const QString &name, const QString &type,
                   const QString &flags);
+    // addEvent for a "Program" event whose program was read from its tags.
+    void addOrder(std::unique_ptr<MProgram> program, const QString &name, int flags);
     // One copy of each object name, shared by all the events of that object.
-    QString sharedName(const QString &name);
+    QString sharedName(QStringView name);
 
     Battle *_battle;
     QDateTime _date;
     QString _copyName;
     QString _fileName;
-    QSet<QString> _names;
+    QHash<QStringView, QString> _names;
     int _count = 0;
     int _step = 1;
 };

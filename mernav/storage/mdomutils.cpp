@@ -386,18 +386,11 @@ void TreeBuilder::add(const QXmlStreamReader &xml)
         _node.appendChild(_document.createProcessingInstruction(QStringLiteral("xml"), data));
         break;
     }
-    case QXmlStreamReader::StartElement: {
-        QDomElement element = _document.createElement(xml.qualifiedName().toString());
-        const QXmlStreamAttributes attributes = xml.attributes();
-        for (const QXmlStreamAttribute &attribute : attributes)
-            element.setAttribute(attribute.qualifiedName().toString(),
-                                 attribute.value().toString());
-        _node.appendChild(element);
-        _node = element;
+    case QXmlStreamReader::StartElement:
+        startElement(xml.qualifiedName().toString(), xml.attributes());
         break;
-    }
     case QXmlStreamReader::EndElement:
-        _node = _node.parentNode();
+        endElement();
         break;
     case QXmlStreamReader::Characters:
         // White space between elements is layout, not content; CDATA is always content.
@@ -420,6 +413,15 @@ void TreeBuilder::add(const QXmlStreamReader &xml)
     default:
         break; // the DTD, the end of the document
     }
+}
+
+void TreeBuilder::startElement(const QString &tag, const QXmlStreamAttributes &attributes)
+{
+    QDomElement element = _document.createElement(tag);
+    for (const QXmlStreamAttribute &attribute : attributes)
+        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    _node.appendChild(element);
+    _node = element;
 }
 
 } // namespace MDomUtils

@@ -73,6 +73,9 @@ public:
     // Adds the reader's current token at the current node; a start tag descends into
     // the new element, an end tag goes back to its parent.
     void add(const QXmlStreamReader &xml);
+    // The start and the end of an element whose tag was read earlier.
+    void startElement(const QString &tag, const QXmlStreamAttributes &attributes);
+    void endElement() { _node = _node.parentNode(); }
     // Goes back to the top of the document (after its content was taken away).
     void reset() { _node = _document; }
 

@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 
@@ -42,6 +43,34 @@ QDomElement parse(QDomDocument &document, const QString &xml)
     if (!MDomUtils::setContent(document, xml.toUtf8(), &error, &line, &column))
         qFatal("bad test XML: %s", qPrintable(error));
     return document.documentElement();
+}
+
+// Every value a program read from a file holds, bit for bit, as text.
+QString readValues(const MProgram &program)
+{
+    const auto bits = [](double value) {
+        return QString::number(std::bit_cast<quint64>(value), 16);
+    };
+    const auto *law = static_cast<const MPTAStrategyBiDir *>(
+        dynamic_cast<const MProgramTurnAccelerate &>(program).strategy());
+    return QStringList(
+               {program.typeName(), QString::fromLatin1(typeid(program).name()),
+                QString::number(program.hasX()), bits(program.x()), QString::number(program.hasY()),
+                bits(program.y()), QString::number(program.hasCourse()), bits(program.course()),
+                QString::number(program.hasSpeed()), bits(program.speed()), bits(law->turnAngle()),
+                QString::number(law->hasTurnRadius()), bits(law->turnRadius()),
+                QString::number(law->hasNewSpeed()), bits(law->newSpeed()),
+                QString::number(law->hasAbsA()), bits(law->absA()), bits(law->chartLatitude())})
+        .join(QLatin1Char(' '));
+}
+
+// The program fromAttributes reads from the element's start tag, or null.
+std::unique_ptr<MProgram> fromStartTag(const QString &xml, Battle *battle)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    return MProgramFactory::fromAttributes(reader.attributes(), battle);
 }
 
 const std::type_info &classOf(const QString &typeName)
@@ -77,6 +106,10 @@ private slots:
     void groupTypesKeepTheirClass_data();
     void groupTypesKeepTheirClass();
     void unstartedProgramsKeepTheirMeaningInXml();
+    void startTagReadsAsTheElement_data();
+    void startTagReadsAsTheElement();
+    void numbersReadAsQtReadsThem_data();
+    void numbersReadAsQtReadsThem();
 
 private:
     std::unique_ptr<testutils::IsolatedEnvironment> environment;
@@ -388,6 +421,115 @@ void TestMProgramFactory::unstartedProgramsKeepTheirMeaningInXml()
         QVERIFY(started.hasAttribute(QString::fromLatin1(name)));
     for (const char *name : {"X", "Y", "Course", "Speed"})
         QVERIFY(!started.hasAttribute(QString::fromLatin1(name)));
+}
+
+// The events reader reads an order from its start tag: what it reads must be what the
+// element gives, and where the element's reading fails, it must leave that to it.
+void TestMProgramFactory::startTagReadsAsTheElement_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("fromTag"); // read from the tag rather than left to the element
+    const auto row = [](const char *name, const char *xml, bool fromTag) {
+        QTest::newRow(name) << QString::fromUtf8(xml) << fromTag;
+    };
+    row("saved order",
+        "<Program Type='turn_accelerate' TurnAngle='-3.000000000000e+01' "
+        "NewSpeed='1.200000000000e+01'/>",
+        true);
+    row("executed order",
+        "<Program AbsA='1.400000000000e+02' NewSpeed='9.800957335938e+00' "
+        "TurnAngle='0.000000000000e+00' TurnRadius='2.731546182188e-01' "
+        "Type='turn_accelerate'/>",
+        true);
+    row("initial values",
+        "<Program Type='turn_accelerate' X='E 120D 30M 0S' Y='S 1D 15M' "
+        "Course='405' Speed='-8' TurnAngle='0'/>",
+        true);
+    row("group types in capitals", "<Program Type='TURN_IN_SUCCESSION' TurnAngle='90'/>", true);
+    row("simultaneous", "<Program Type='Turn_Simultaneous' AbsA='0'/>", true);
+    row("other attributes", "<Program Type='turn_accelerate' Note='x' TurnAngle='1.5'/>", true);
+    row("signed zero", "<Program Type='turn_accelerate' TurnAngle='-0.0'/>", false);
+    row("plus sign", "<Program Type='turn_accelerate' NewSpeed='+5'/>", false);
+    row("spaces", "<Program Type='turn_accelerate' AbsA=' 5 '/>", false);
+    row("long s folds but does not lower", "<Program Type='turn_\u017fimultaneous'/>", false);
+    row("no type", "<Program TurnAngle='1'/>", false);
+    row("unknown type", "<Program Type='turn'/>", false);
+    row("not a number", "<Program Type='turn_accelerate' TurnRadius='nan'/>", false);
+    row("overflow", "<Program Type='turn_accelerate' NewSpeed='1e400'/>", false);
+    row("underflow", "<Program Type='turn_accelerate' NewSpeed='1e-400'/>", false);
+    row("bad longitude", "<Program Type='turn_accelerate' X='N 10D'/>", false);
+    row("bad coordinate after a number Qt must read",
+        "<Program Type='turn_accelerate' X='Q' Course='+1'/>", false);
+}
+
+void TestMProgramFactory::startTagReadsAsTheElement()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, fromTag);
+    const std::unique_ptr<MProgram> fast = fromStartTag(xml, battle.get());
+    QCOMPARE(bool(fast), fromTag);
+    if (!fast)
+        return;
+    QDomDocument document;
+    const std::unique_ptr<MProgram> read =
+        MProgramFactory::fromDom(parse(document, xml), battle.get());
+    QCOMPARE(fast->battle(), battle.get());
+    QCOMPARE(readValues(*fast), readValues(*read));
+    QDomDocument written;
+    QCOMPARE(MDomUtils::toString(fast->toDom(written), -1),
+             MDomUtils::toString(read->toDom(written), -1));
+}
+
+// Every number is the double QString::toDouble gives for its text, or an error where
+// that one fails or is not finite; the quick reading of the plain forms changes nothing.
+void TestMProgramFactory::numbersReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"12",
+                             "1.200000000000e+01",
+                             "9.800957335938e+00",
+                             "2.731546182188e-01",
+                             "0",
+                             "0.0",
+                             "0.000000000000e+00",
+                             "-0",
+                             "-0.0",
+                             "-0.000000000000e+00",
+                             "0e5",
+                             "-7.5",
+                             "1.7976931348623157e308",
+                             "4.9406564584124654e-324",
+                             "1e-400",
+                             "1e400",
+                             "+1",
+                             "1.",
+                             ".5",
+                             "1e",
+                             "-",
+                             "12345678901234567890123456789012345678901234567890",
+                             "0.1e-320"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void TestMProgramFactory::numbersReadAsQtReadsThem()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    const QString xml = QStringLiteral("<Program Type='turn_accelerate' NewSpeed='%1'/>").arg(text);
+    QDomDocument document;
+    std::unique_ptr<MProgram> program;
+    try {
+        program = MProgramFactory::fromDom(parse(document, xml), battle.get());
+    } catch (const MConfigException &e) {
+        QVERIFY2(!ok || !std::isfinite(expected), qPrintable(e.text()));
+        QVERIFY(!fromStartTag(xml, battle.get()));
+        return;
+    }
+    QVERIFY(ok && std::isfinite(expected));
+    const auto *law = static_cast<const MPTAStrategyBiDir *>(
+        static_cast<const MProgramTurnAccelerate &>(*program).strategy());
+    QCOMPARE(std::bit_cast<quint64>(law->newSpeed()), std::bit_cast<quint64>(expected));
 }
 
 QTEST_GUILESS_MAIN(TestMProgramFactory)

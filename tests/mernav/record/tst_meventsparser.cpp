@@ -1,4 +1,5 @@
 #include "mernav/record/mevent.h"
+#include "mernav/record/meventfactory.h"
 #include "mernav/record/mevents.h"
 #include "mernav/record/meventside.h"
 #include "mernav/record/meventsparser.h"
@@ -64,6 +65,8 @@ private slots:
     void permissiveForms();
     void unknownTagsAreOnlyReported();
     void eventContentKeptAsWritten();
+    void ordersReadAsTheirElements_data();
+    void ordersReadAsTheirElements();
     void errors_data();
     void errors();
     void copyRemovedAfterReadAndAfterError();
@@ -159,6 +162,72 @@ void TestMEventsParser::eventContentKeptAsWritten()
                             "<T0 Y=\"1905\" M=\"5\" D=\"27\" h=\"12\" m=\"0\"/></State>"));
 }
 
+// An order is read from its tags while it has its usual form, from its element
+// otherwise; either way it must be the event its element gives.
+void TestMEventsParser::ordersReadAsTheirElements_data()
+{
+    QTest::addColumn<QByteArray>("event");
+    const QByteArray program = "<Program Type='turn_accelerate' TurnAngle='-3.000000000000e+01' "
+                               "NewSpeed='1.200000000000e+01'/>";
+    QTest::newRow("saved") << "<Event Flags='SavedUser' Type='Program'>\n  " + program +
+                                  "\n</Event>";
+    QTest::newRow("player, more attributes")
+        << QByteArray("<Event Note='n' Type='Program' Flags='xPlayer'><Program AbsA='0' "
+                      "TurnRadius='2.731546182188e-01' Type='Turn_In_Succession' X='E 129D 45M' "
+                      "Y='N 34D 5M 1.5S' Course='-90' Speed='3'/></Event>");
+    QTest::newRow("comment in the event")
+        << "<Event Flags='SavedUser' Type='Program'><!-- c -->" + program + "</Event>";
+    QTest::newRow("processing instruction after the program")
+        << "<Event Flags='SavedUser' Type='Program'>" + program + "<?pi x?></Event>";
+    QTest::newRow("text in the event")
+        << "<Event Flags='SavedUser' Type='Program'>x" + program + "</Event>";
+    QTest::newRow("element before the program")
+        << "<Event Flags='SavedUser' Type='Program'><Note a='1'/>" + program + "</Event>";
+    QTest::newRow("second program") << "<Event Flags='SavedUser' Type='Program'>" + program +
+                                           "<Program Type='turn_simultaneous'/></Event>";
+    QTest::newRow("content in the program")
+        << QByteArray("<Event Flags='Player' Type='Program'><Program Type='turn_accelerate' "
+                      "TurnAngle='45'> <T0 Y='1'/>x</Program></Event>");
+    QTest::newRow("layout in the program")
+        << QByteArray("<Event Flags='Player' Type='Program'><Program Type='turn_accelerate' "
+                      "TurnAngle='45'>\n  </Program></Event>");
+    QTest::newRow("number Qt reads")
+        << QByteArray("<Event Flags='Player' Type='Program'><Program Type='turn_accelerate' "
+                      "TurnAngle='+45' NewSpeed=' 3'/></Event>");
+}
+
+void TestMEventsParser::ordersReadAsTheirElements()
+{
+    QFETCH(QByteArray, event);
+    testutils::IsolatedEnvironment env;
+    testutils::BattleFixture battle(chart, noon);
+    const QString path =
+        env.write(QStringLiteral("events.xml"),
+                  "<Events><Date Y='1905' M='5' D='27' h='12' m='5'><Object Name='A'>" + event +
+                      "</Object></Date></Events>");
+    MEventsParser parser(path, battle.get());
+    parser.parse();
+    QCOMPARE(parser.count(), 1);
+    QCOMPARE(battle->events()->size(), std::size_t(1));
+    const MEvent &read = *battle->events()->list().begin()->second;
+
+    QDomDocument document;
+    QVERIFY(MDomUtils::setContent(document, event, nullptr, nullptr, nullptr));
+    const QDomElement element = document.documentElement();
+    const std::unique_ptr<MEvent> expected =
+        MEventFactory::create(QStringLiteral("Program"), QStringLiteral("A"), read.date());
+    expected->setFlags(MEvent::flagsFromText(element.attribute(QStringLiteral("Flags"))));
+    expected->load(element, battle.get());
+
+    QCOMPARE(read.date(), QDateTime(QDate(1905, 5, 27), QTime(12, 5), Qt::UTC));
+    QCOMPARE(read.objectName(), QStringLiteral("A"));
+    QCOMPARE(read.typeName(), QStringLiteral("Program"));
+    QCOMPARE(read.flags(), expected->flags());
+    QDomDocument written;
+    QCOMPARE(MDomUtils::toString(read.toElement(written), -1),
+             MDomUtils::toString(expected->toElement(written), -1));
+}
+
 void TestMEventsParser::errors_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -225,6 +294,28 @@ void TestMEventsParser::errors_data()
                       "m='1'/></Event></Object></Date></Events>")
         << "^Error in line '1', column '\\d+': 'Nested 'Date' element'\nError processing file "
            "'%1'$";
+    const QByteArray order = "<Events><Date Y='1905' M='5' D='27' h='12' m='0'><Object Name='A'>"
+                             "<Event Flags='Player' Type='Program'>";
+    QTest::newRow("order with a bad number quotes its program")
+        << order + "<Program Type='turn_accelerate' TurnAngle='1' NewSpeed='fast'/></Event>"
+                   "</Object></Date></Events>"
+        << "^Attribute 'NewSpeed' has not double value 'fast' in element '<Program "
+           "NewSpeed=\"fast\" TurnAngle=\"1\" Type=\"turn_accelerate\"/>'\nError processing "
+           "file '%1'$";
+    QTest::newRow("order with a bad coordinate")
+        << order + "<Program Type='turn_accelerate' X='N 1D'/></Event></Object></Date></Events>"
+        << "^Unknown hemisphere 'N'. 'E' or 'W' expected in 'N 1D'\nError processing file '%1'$";
+    QTest::newRow("order without program")
+        << order + "<Note/></Event></Object></Date></Events>"
+        << "^Element 'Program' does not exist\nError processing file '%1'$";
+    QTest::newRow("order of an unknown type")
+        << order + "<Program Type='turn_\xc5\xbfimultaneous'/></Event></Object></Date></Events>"
+        << QString::fromUtf8("^Invalid Type: 'turn_\xc5\xbfimultaneous'\nError processing file "
+                             "'%1'$");
+    QTest::newRow("malformed rest of the date after a bad order")
+        << order + "<Program Type='turn_accelerate' AbsA='x'/></Event></Object>\n<Object>"
+                   "</Date></Events>"
+        << "^Error in line '2', column '\\d+': '.+'\nError processing file '%1'$";
     QTest::newRow("nesting too deep inside an event")
         << QByteArray("<Events><Date Y='1905' M='5' D='27' h='12' m='0'><Object Name='A'>\n"
                       "<Event Flags='Player' Type='Side'>\n" +
