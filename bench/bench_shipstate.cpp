@@ -166,12 +166,12 @@ public:
     std::vector<Sample> samples;
 };
 
-// On this machine, building the ships and orders through Qt's DOM leaves the upper
-// halves of the vector registers in use, and from then on every SSE instruction of the
-// law pays for merging them: turnAccelerate runs about eight times slower until
-// something clears them. Both sides of a pair start from clean registers, so that the
-// pair compares the work and not that state; MERNAV_BENCH_KEEP_VECTOR_STATE=1 keeps it,
-// as a program that reads its orders through the DOM runs.
+// Building the ships and orders through Qt's DOM may leave the upper halves of the
+// vector registers in use, and on CPUs with AVX every SSE instruction then pays for
+// merging them (navkin clears them on entry, the code around it does not). Both sides
+// of a pair start from clean registers, so that the pair compares the work and not that
+// state; MERNAV_BENCH_KEEP_VECTOR_STATE=1 keeps it, as a program that reads its orders
+// through the DOM runs. The UpperHalvesSet cases set them before every call.
 void clearVectorUpperHalves()
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -212,6 +212,31 @@ void runLaw(benchmark::State &state, Order order)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The ship's state with the upper halves set before every call (by an AVX instruction,
+// where the CPU has one): what the state costs after code that leaves them in use.
+void runStateUpperHalvesSet(benchmark::State &state, Order order)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (!__builtin_cpu_supports("avx")) {
+        state.SkipWithError("no AVX on this CPU");
+        return;
+    }
+    const ShipStateFixture fixture(order);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        asm volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
+        const Sample &sample = fixture.samples[i];
+        const MKinematicData s = sample.ship->state(sample.t);
+        benchmark::DoNotOptimize(s);
+        i = (i + 1) & (sampleCount - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+#else
+    (void)order;
+    state.SkipWithError("x86-64 only");
+#endif
+}
+
 #define MERNAV_STATE_PAIR(order)                                                                   \
     void BM_ShipStateLaw_##order(benchmark::State &state)                                          \
     {                                                                                              \
@@ -231,5 +256,16 @@ MERNAV_STATE_PAIR(Straight);
 MERNAV_STATE_PAIR(Stopped);
 MERNAV_STATE_PAIR(Stopping);
 MERNAV_STATE_PAIR(Reversal);
+
+void BM_ShipState_TurningUpperHalvesSet(benchmark::State &state)
+{
+    runStateUpperHalvesSet(state, Order::Turning);
+}
+void BM_ShipState_StoppedUpperHalvesSet(benchmark::State &state)
+{
+    runStateUpperHalvesSet(state, Order::Stopped);
+}
+BENCHMARK(BM_ShipState_TurningUpperHalvesSet);
+BENCHMARK(BM_ShipState_StoppedUpperHalvesSet);
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDomDocument>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -80,6 +83,84 @@ void runOrder(benchmark::State &state, Order order)
         i = (i + 1) & (inputCount - 1);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// What a program does before it steers: read a document through Qt's DOM, write it
+// out and read it back. The parse leaves the upper halves of some vector registers in
+// use (XGETBV says so even inside the loop below); where the law's SSE code writes those
+// registers, it pays for them until something clears them.
+void parseAndSerialiseDom()
+{
+    QString text = QStringLiteral("<Ships>");
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("<Ship Name='Ship %1' VesselType='Battleship' Speed='18' "
+                               "Length='131.7' Width='23.2'/>")
+                    .arg(i);
+    text += QStringLiteral("</Ships>");
+    QDomDocument document;
+    document.setContent(text);
+    QDomDocument again;
+    again.setContent(document.toString(1));
+    benchmark::DoNotOptimize(again.documentElement().childNodes().size());
+}
+
+// The same in its plainest form, before every call: an AVX instruction that leaves
+// the upper half of a register set, or (the control) its 128-bit form, which clears it.
+template <bool upper> void touchVectorRegister()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if constexpr (upper)
+        asm volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
+    else
+        asm volatile("vpcmpeqd %%xmm15, %%xmm15, %%xmm15" ::: "xmm15");
+#endif
+}
+
+template <bool upper> void runTouching(benchmark::State &state)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (!__builtin_cpu_supports("avx")) {
+        state.SkipWithError("no AVX on this CPU");
+        return;
+    }
+#endif
+    const std::vector<MTurnAccelerateInput> inputs = makeInputs(Order::ChangeOfSpeed);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        touchVectorRegister<upper>();
+        const MPoint p = turnAccelerate(inputs[i]);
+        benchmark::DoNotOptimize(p);
+        i = (i + 1) & (inputCount - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void runAfter(benchmark::State &state, void (*before)())
+{
+    const std::vector<MTurnAccelerateInput> inputs = makeInputs(Order::ChangeOfSpeed);
+    before();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const MPoint p = turnAccelerate(inputs[i]);
+        benchmark::DoNotOptimize(p);
+        i = (i + 1) & (inputCount - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Against BM_TurnAccelerate_ChangeOfSpeed: equal figures mean the law is not slowed by
+// whatever vector state came before it.
+void BM_TurnAccelerate_ChangeOfSpeedAfterDom(benchmark::State &state)
+{
+    runAfter(state, parseAndSerialiseDom);
+}
+void BM_TurnAccelerate_ChangeOfSpeedUpperHalvesSet(benchmark::State &state)
+{
+    runTouching<true>(state);
+}
+void BM_TurnAccelerate_ChangeOfSpeedUpperHalvesClear(benchmark::State &state)
+{
+    runTouching<false>(state);
 }
 
 void BM_TurnAccelerate_ConstantSpeed(benchmark::State &state)
@@ -168,3 +249,6 @@ BENCHMARK(BM_TurnAccelerate_ConstantSpeed);
 BENCHMARK(BM_TurnAccelerate_Stop);
 BENCHMARK(BM_TurnAccelerate_ChangeOfSpeed);
 BENCHMARK(BM_TurnAccelerate_Reversal);
+BENCHMARK(BM_TurnAccelerate_ChangeOfSpeedAfterDom);
+BENCHMARK(BM_TurnAccelerate_ChangeOfSpeedUpperHalvesSet);
+BENCHMARK(BM_TurnAccelerate_ChangeOfSpeedUpperHalvesClear);

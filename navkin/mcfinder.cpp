@@ -1,6 +1,7 @@
 #include "navkin/mcfinder.h"
 
 #include "navkin/rigidframe.h"
+#include "navkin/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,7 @@ MFinder::PathFinderOutput MCFinder::findPath(const PathFinderInput &input)
 
 MFinder::PathFinderOutput findCPath(const MFinder::PathFinderInput &input)
 {
+    navkin_detail::clearVectorUpperHalves();
     MCFinder finder;
     return finder.findPath(input);
 }

@@ -1,5 +1,6 @@
 #include "navkin/mcollisionevader.h"
 #include "navkin/rigidframe.h"
+#include "navkin/vectorstate.h"
 
 #include <cmath>
 
@@ -178,6 +179,7 @@ extern "C" {
 
 bool collides(const MCollisionsData &data)
 {
+    navkin_detail::clearVectorUpperHalves();
     return hullsMeetSeenFrom(data.x1, data.y1, data.course1, data.length1, data.width1, data.x2,
                              data.y2, data.course2, data.length2, data.width2) ||
            hullsMeetSeenFrom(data.x2, data.y2, data.course2, data.length2, data.width2, data.x1,
@@ -187,6 +189,7 @@ bool collides(const MCollisionsData &data)
 MFinder::PathFinderOutput evadeCollision(const MFinder::PathFinderInput &input,
                                          const double (&sizes)[4])
 {
+    navkin_detail::clearVectorUpperHalves();
     MCollisionEvader evader;
     return evader.evade(input, sizes);
 }

@@ -1,6 +1,7 @@
 #include "navkin/mpathfinder.h"
 
 #include "navkin/rigidframe.h"
+#include "navkin/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,12 +344,14 @@ double MPathFinder::timeTo(const PathFinderInput &input, bool *found)
 
 MFinder::PathFinderOutput findPath(const MFinder::PathFinderInput &input)
 {
+    navkin_detail::clearVectorUpperHalves();
     MPathFinder finder;
     return finder.findPath(input);
 }
 
 double timeTo(const MFinder::PathFinderInput &input, bool *found)
 {
+    navkin_detail::clearVectorUpperHalves();
     MPathFinder finder;
     return finder.timeTo(input, found);
 }

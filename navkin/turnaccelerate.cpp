@@ -1,5 +1,6 @@
 #include "navkin/navkin.h"
 #include "navkin/rootin.h"
+#include "navkin/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +329,7 @@ extern "C" {
 
 MPoint turnAccelerate(const MTurnAccelerateInput &in)
 {
+    navkin_detail::clearVectorUpperHalves();
     if (in.speed == in.newSpeed)
         return constantSpeed(in);
     if (in.newSpeed == 0) {
@@ -349,6 +351,7 @@ bool mn_turn_accelerate(double *x, double *y, double *course, double *speed, dou
                         double speed0, double newSpeed, double turnRadius0, double absA,
                         double turnSpeedFactor)
 {
+    navkin_detail::clearVectorUpperHalves();
     MTurnAccelerateInput in;
     in.t = t;
     in.turnAngle = turnAngle;

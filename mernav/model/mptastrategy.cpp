@@ -145,45 +145,65 @@ MPoint MPTAStrategyBiDir::local(qint64 milliseconds) const
     return turnAccelerate(input);
 }
 
-MKinematicData MPTAStrategyBiDir::chartState(const MPoint &p) const
+namespace {
+
+// The chart state of a point of the order's frame: the transform with the very
+// operations QTransform::map does for the transform's type, so every digit stays its
+// own. A projective frame, never built from a course and a latitude, is left to Qt's
+// matrix; the ship's copy of a law has none, and none is made for such a frame.
+inline MKinematicData inChart(const MPoint &p, double course, double m11, double m12, double m21,
+                              double m22, double dx, double dy, QTransform::TransformationType type,
+                              const QTransform *matrix)
 {
     // The matrix takes nautical miles: it does the division by the equator's minute.
     double x = p.x;
     double y = p.y;
-    switch (_chartType) {
+    switch (type) {
     case QTransform::TxNone:
         break;
     case QTransform::TxTranslate:
-        x = p.x + _dx;
-        y = p.y + _dy;
+        x = p.x + dx;
+        y = p.y + dy;
         break;
     case QTransform::TxScale:
-        x = _m11 * p.x + _dx;
-        y = _m22 * p.y + _dy;
+        x = m11 * p.x + dx;
+        y = m22 * p.y + dy;
         break;
     case QTransform::TxRotate:
     case QTransform::TxShear:
-        x = _m11 * p.x + _m21 * p.y + _dx;
-        y = _m12 * p.x + _m22 * p.y + _dy;
+        x = m11 * p.x + m21 * p.y + dx;
+        y = m12 * p.x + m22 * p.y + dy;
         break;
-    case QTransform::TxProject: {
-        // Never built from a course and a latitude; left to Qt.
-        const QPointF chart = chartTransform().map(QPointF(p.x, p.y));
-        x = chart.x();
-        y = chart.y();
+    case QTransform::TxProject:
+        if (matrix) {
+            const QPointF chart = matrix->map(QPointF(p.x, p.y));
+            x = chart.x();
+            y = chart.y();
+        }
         break;
-    }
     }
     // Field by field, as the constructor does it, with the course check inline.
     MKinematicData s;
     s.x = x;
     s.y = y;
-    s.course = normalizedCourse(_program->course() + p.course);
+    s.course = normalizedCourse(course + p.course);
     s.speed = p.speed;
     s.trackSpeed = p.trackSpeed;
     s.acceleration = p.acceleration;
     s.turnRadius = p.turnRadius;
     return s;
+}
+
+} // namespace
+
+MKinematicData MPTAStrategyBiDir::chartState(const MPoint &p) const
+{
+    if (_chartType == QTransform::TxProject) {
+        const QTransform matrix = chartTransform();
+        return inChart(p, _program->course(), _m11, _m12, _m21, _m22, _dx, _dy, _chartType,
+                       &matrix);
+    }
+    return inChart(p, _program->course(), _m11, _m12, _m21, _m22, _dx, _dy, _chartType, nullptr);
 }
 
 MKinematicData MPTAStrategyBiDir::state(const QDateTime &t) const
@@ -193,6 +213,43 @@ MKinematicData MPTAStrategyBiDir::state(const QDateTime &t) const
     if (_atRest)
         return chartState(MPoint{});
     return chartState(local(milliseconds));
+}
+
+MPTAStartedLaw MPTAStrategyBiDir::startedLaw() const
+{
+    MPTAStartedLaw law;
+    if (!_program->isStarted() || _chartType == QTransform::TxProject)
+        return law;
+    law._input.turnAngle = _turnAngle;
+    law._input.speed = _program->speed();
+    law._input.newSpeed = _newSpeed;
+    law._input.turnRadius = _turnRadius;
+    law._input.absA = _acceleration;
+    law._input.turnSpeedFactor = _turnSpeedFactor;
+    law._course = _program->course();
+    law._m11 = _m11;
+    law._m12 = _m12;
+    law._m21 = _m21;
+    law._m22 = _m22;
+    law._dx = _dx;
+    law._dy = _dy;
+    law._chartType = _chartType;
+    law._atRest = _atRest;
+    if (_atRest)
+        law._restState = chartState(MPoint{});
+    law._t0 = _program->t0().toMSecsSinceEpoch();
+    law._started = true;
+    return law;
+}
+
+MKinematicData MPTAStartedLaw::moving(qint64 milliseconds) const
+{
+    MTurnAccelerateInput input = _input;
+    input.t = hoursFromMilliseconds(milliseconds);
+    // The law first, on its own: the coefficients are then read after it, and not read
+    // before and kept on the stack across the call.
+    const MPoint p = turnAccelerate(input);
+    return inChart(p, _course, _m11, _m12, _m21, _m22, _dx, _dy, _chartType, nullptr);
 }
 
 void MPTAStrategyBiDir::prepare(const MShipMotionData &m)

@@ -15,6 +15,7 @@
 
 class Battle;
 class MProgram;
+class MPTAStartedLaw;
 
 // What line ordering, move control and the automatic control need to know of a
 // manoeuvre in progress: radius (nm), effective rate of speed change (kn/h, both
@@ -102,6 +103,10 @@ public:
     double newSpeed() const { return _newSpeed; }
     double turnSpeedFactor() const { return _turnSpeedFactor; }
 
+    // Everything state() reads, copied side by side for the ship that runs this order;
+    // empty before the start, and for a frame only Qt maps.
+    MPTAStartedLaw startedLaw() const;
+
 private:
     MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program);
 
@@ -137,4 +142,43 @@ private:
     bool _hasTurnRadius = false;
     bool _hasAbsA = false;
     bool _hasNewSpeed = false;
+};
+
+// A started order as its ship keeps it: the law's inputs, the start instant, the start
+// course and the chart transform's coefficients in one place. The ship asks for its
+// state more than for anything else; from this copy no pointer leads on to the program
+// and its strategy, and no virtual call. The same operations as the strategy's state(),
+// so that every digit is the same.
+class MPTAStartedLaw
+{
+public:
+    bool isEmpty() const { return !_started; }
+    // When the order started, in milliseconds since the epoch.
+    qint64 t0() const { return _t0; }
+    // The state `milliseconds` (not negative) after the start.
+    MKinematicData state(qint64 milliseconds) const
+    {
+        if (_atRest)
+            return _restState;
+        return moving(milliseconds);
+    }
+
+private:
+    friend class MPTAStrategyBiDir;
+
+    MKinematicData moving(qint64 milliseconds) const;
+
+    MTurnAccelerateInput _input;
+    double _course = 0.0;
+    double _m11 = 1.0;
+    double _m12 = 0.0;
+    double _m21 = 0.0;
+    double _m22 = 1.0;
+    double _dx = 0.0;
+    double _dy = 0.0;
+    QTransform::TransformationType _chartType = QTransform::TxNone;
+    bool _atRest = false;
+    bool _started = false;
+    qint64 _t0 = 0;
+    MKinematicData _restState;
 };

@@ -2,6 +2,7 @@
 
 #include "mernav/model/battle.h"
 #include "mernav/model/mprogramfactory.h"
+#include "mernav/model/mprogramturnaccelerate.h"
 #include "mernav/model/munits.h"
 #include "mernav/storage/mcoordinates.h"
 #include "mernav/storage/mdomutils.h"
@@ -19,15 +20,18 @@ const MScenarioHeader *currentHeader()
     const Battle *battle = MEnvironment::current().battle();
     return battle ? battle->header() : nullptr;
 }
+
+// The law a started turn-and-accelerate program computes, copied; empty for any other.
+MPTAStartedLaw lawOf(const MProgram &program)
+{
+    const auto *turn = dynamic_cast<const MProgramTurnAccelerate *>(&program);
+    const auto *law = turn ? dynamic_cast<const MPTAStrategyBiDir *>(turn->strategy()) : nullptr;
+    return law ? law->startedLaw() : MPTAStartedLaw();
+}
 } // namespace
 
 MShip::MShip() = default;
 MShip::~MShip() = default;
-
-MKinematicData MShip::state(const QDateTime &t) const
-{
-    return _program ? _program->state(t) : MKinematicData();
-}
 
 MShipMotionData MShip::motionData(const QDateTime &t) const
 {
@@ -53,6 +57,7 @@ void MShip::install(std::unique_ptr<MProgram> &&program, const MShipMotionData &
     program->start(m, t);
     const MKinematicData started = program->state(t);
     _program = std::move(program);
+    _law = lawOf(*_program);
     addHistory(t, started, *_program);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battleobject.h"
+#include "mernav/model/mptastrategy.h"
 
 // One ship: class data from a ships file, a side, and the program it executes.
 class MShip : public BattleObject
@@ -11,8 +12,20 @@ public:
     MShip();
     ~MShip() override;
 
-    // The program's state at t; the zero state without a program.
-    MKinematicData state(const QDateTime &t) const override;
+    // The program's state at t; the zero state without a program. Inline: the clock, the
+    // map and the automatic control ask every ship for it at every step.
+    MKinematicData state(const QDateTime &t) const final
+    {
+        // The ship's own copy of its order's law; whatever that cannot answer (no
+        // program, an instant before the start or none at all) the program answers,
+        // errors included.
+        if (!_law.isEmpty() && t.isValid()) {
+            const qint64 at = t.toMSecsSinceEpoch();
+            if (at >= _law.t0())
+                return _law.state(at - _law.t0());
+        }
+        return _program ? _program->state(t) : MKinematicData();
+    }
     MShipMotionData motionData(const QDateTime &t) const override;
     // Throws MProgramTimeException when the current program starts later than t.
     void setProgram(std::unique_ptr<MProgram> &&program, const QDateTime &t) override;
@@ -27,4 +40,7 @@ public:
 
 private:
     void install(std::unique_ptr<MProgram> &&program, const MShipMotionData &m, const QDateTime &t);
+
+    // The current program's law, when it is a started turn-and-accelerate order.
+    MPTAStartedLaw _law;
 };

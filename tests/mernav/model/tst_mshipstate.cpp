@@ -73,6 +73,29 @@ template <class Exception, class Call> QString thrownText(Call call)
     return QStringLiteral("<nothing thrown>");
 }
 
+// An order of a kind the ship knows nothing of: it lies still at one fixed point.
+class FixedProgram : public MProgram
+{
+public:
+    MKinematicData state(const QDateTime &t) const override
+    {
+        checkTime(t);
+        return MKinematicData(121.5, 41.25, 2.0, 0.0, 0.0, 0.0, 0.0);
+    }
+    void prepare(const MShipMotionData &) override {}
+    void readParameters(const QDomElement &, Battle *) override {}
+    std::unique_ptr<MProgram> clone() const override
+    {
+        return std::make_unique<FixedProgram>(*this);
+    }
+    QDomElement toDom(QDomDocument &document) const override
+    {
+        return document.createElement(QStringLiteral("Program"));
+    }
+    std::unique_ptr<MProgram> restOfProgram(const QDateTime &) const override { return clone(); }
+    QString typeName() const override { return QStringLiteral("fixed"); }
+};
+
 std::unique_ptr<MShip> makeShip()
 {
     QDomDocument document;
@@ -95,6 +118,8 @@ private slots:
     void matchesComposition_data();
     void matchesComposition();
     void instantsOutsideTheProgram();
+    void followsItsCurrentProgram_data();
+    void followsItsCurrentProgram();
 };
 
 void TestMShipState::matchesComposition_data()
@@ -187,6 +212,68 @@ void TestMShipState::instantsOutsideTheProgram()
              QStringLiteral("Incorrect time: %1. ").arg(QDateTime().toString()) + after);
     QCOMPARE(thrownText<MTimeException>([&] { ship->program()->restOfProgram(before); }),
              QStringLiteral("Incorrect time: %1. ").arg(before.toString()) + after);
+}
+
+void TestMShipState::followsItsCurrentProgram_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("turn and accelerate") << QStringLiteral("turn_accelerate");
+    QTest::newRow("group, in succession") << QStringLiteral("turn_in_succession");
+    QTest::newRow("group, simultaneous") << QStringLiteral("turn_simultaneous");
+    QTest::newRow("stopping") << QStringLiteral("stop");
+    QTest::newRow("lying still") << QStringLiteral("rest");
+    QTest::newRow("another kind of order") << QStringLiteral("fixed");
+}
+
+// The ship answers from a copy of its order's law: a new order, of any kind, replaces
+// it, and so does nothing that is refused.
+void TestMShipState::followsItsCurrentProgram()
+{
+    QFETCH(QString, kind);
+
+    testutils::BattleFixture battle(chartRect, start);
+    std::unique_ptr<MShip> ship = makeShip();
+    ship->setProgram(MProgramFactory::createAtWith(121.25, 41.5, 1.1, 12.0, battle.get()), start);
+    ship->setProgram(MProgramFactory::createTurnAccelerate(battle.get(), degreesToRadians(120.0),
+                                                           6.0, 60.0, 0.5),
+                     start);
+    const QDateTime early = start.addSecs(60);
+
+    std::unique_ptr<MProgram> next;
+    if (kind == QStringLiteral("fixed"))
+        next = std::make_unique<FixedProgram>();
+    else if (kind == QStringLiteral("rest"))
+        next = MProgramFactory::createAtWith(121.0, 41.0, 0.5, 0.0, battle.get());
+    else if (kind == QStringLiteral("stop"))
+        next = MProgramFactory::createTurnAccelerate(battle.get(), std::nullopt, 0.0, 30.0);
+    else
+        next =
+            MProgramFactory::create(kind, battle.get(), degreesToRadians(-75.0), 14.0, 80.0, 0.4);
+    const QDateTime switched = start.addSecs(300);
+    ship->setProgram(std::move(next), switched);
+    const MProgram &current = *ship->program();
+
+    for (const QDateTime &t : {switched, switched.addMSecs(1), switched.addSecs(90),
+                               switched.addSecs(1800), switched.addDays(2)}) {
+        if (!identical(ship->state(t), current.state(t)))
+            QFAIL(qPrintable(QStringLiteral("at %1: %2 instead of %3")
+                                 .arg(t.toString(Qt::ISODateWithMs),
+                                      QString::fromLatin1(describe(ship->state(t))),
+                                      QString::fromLatin1(describe(current.state(t))))));
+    }
+    // An instant of the old order only is no longer the ship's to answer.
+    const QString refused = thrownText<MTimeException>([&] { current.state(early); });
+    QVERIFY(refused.startsWith(QStringLiteral("Incorrect time: ")));
+    QCOMPARE(thrownText<MTimeException>([&] { ship->state(early); }), refused);
+
+    // An order refused for starting too early changes nothing.
+    const QDateTime later = switched.addSecs(600);
+    const MKinematicData before = ship->state(later);
+    QVERIFY_THROWS_EXCEPTION(
+        MProgramTimeException,
+        ship->setProgram(MProgramFactory::createTurnAccelerate(battle.get(), 1.0), early));
+    QCOMPARE(ship->program(), &current);
+    QVERIFY(identical(ship->state(later), before));
 }
 
 QTEST_GUILESS_MAIN(TestMShipState)
