@@ -21,6 +21,10 @@ namespace MProgramFactory {
 // Reads a "Program" element. Throws MConfigException.
 std::unique_ptr<MProgram> fromDom(const QDomElement &element, Battle *battle);
 
+// An empty program of that type (in any letter case, as fromDom takes it); null for
+// any other name.
+std::unique_ptr<MProgramTurnAccelerate> blank(const QString &typeName);
+
 // A "Program" element with the type and each given value.
 QDomElement toDom(QDomDocument &document, const QString &typeName,
                   std::optional<double> turnAngle = std::nullopt,
