@@ -35,7 +35,7 @@ std::optional<MKinematicData> stateAt(const BattleObject *object, const QDateTim
     for (const MProgramRecord &record : object->history()) {
         if (record.time > c)
             continue;
-        std::unique_ptr<MProgram> replay = MProgramFactory::fromDom(record.programElement, battle);
+        std::unique_ptr<MProgram> replay = record.program->readBack(battle);
         MShipMotionData m;
         m.state = record.state;
         m.minTurnRadius = object->turnRadius(c);
@@ -274,8 +274,7 @@ void MAIChasingTracks::follow(const QDateTime &t)
     for (auto record = history.rbegin(); record != history.rend(); ++record) {
         if (record->serial < _nextSerial)
             continue;
-        std::unique_ptr<MProgram> program =
-            MProgramFactory::fromDom(record->programElement, battle);
+        std::unique_ptr<MProgram> program = record->program->readBack(battle);
         _owner->registerEvent(std::make_unique<MEventProgram>(std::move(program), _follower->name(),
                                                               addHours(record->time, _lag)),
                               false, false);

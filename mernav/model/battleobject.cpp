@@ -144,11 +144,10 @@ void BattleObject::addHistory(const QDateTime &t, const MKinematicData &state,
 {
     while (_history.size() >= std::size_t(HistoryLimit))
         _history.pop_back();
-    QDomDocument document;
     MProgramRecord record;
     record.time = t;
     record.serial = nextHistorySerial();
     record.state = state;
-    record.programElement = program.toDom(document);
-    _history.push_front(record);
+    record.program = program.clone();
+    _history.push_front(std::move(record));
 }

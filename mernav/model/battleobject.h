@@ -28,10 +28,12 @@ using BattleObjects = std::set<BattleObject *, BattleObjectOrder>;
 // state read it back: the leader's track.
 struct MProgramRecord
 {
-    QDateTime time;             // start of the program
-    int serial = 0;             // process-wide, grows with every record of any object
-    MKinematicData state;       // the object's state at time, from the new program
-    QDomElement programElement; // the program as written when the record was made
+    QDateTime time;       // start of the program
+    int serial = 0;       // process-wide, grows with every record of any object
+    MKinematicData state; // the object's state at time, from the new program
+    // A copy of the program as it was started. Orders repeated from it are made with
+    // readBack(), as the record would read them.
+    std::shared_ptr<const MProgram> program;
 };
 
 // Something that moves on the chart: a ship or a group of objects.

@@ -1,5 +1,7 @@
 #include "mernav/model/mprogram.h"
 
+#include "mernav/model/mprogramfactory.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/mexception.h"
 
 MProgram::MProgram() = default;
@@ -29,6 +31,18 @@ bool MProgram::read(const QXmlStreamAttributes &attributes, Battle *battle)
 bool MProgram::readParameters(const QXmlStreamAttributes &, Battle *)
 {
     return false;
+}
+
+void MProgram::writeElement(MDomUtils::TextWriter &writer) const
+{
+    QDomDocument document;
+    writer.node(toDom(document));
+}
+
+std::unique_ptr<MProgram> MProgram::readBack(Battle *battle) const
+{
+    QDomDocument document;
+    return MProgramFactory::fromDom(toDom(document), battle);
 }
 
 QDateTime MProgram::t0() const

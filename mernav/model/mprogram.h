@@ -11,6 +11,9 @@
 #include <memory>
 
 class Battle;
+namespace MDomUtils {
+class TextWriter;
+}
 
 // One timed manoeuvre order. From its start instant on it alone decides where its
 // object is: state(t) is computed in closed form, so any instant from t0 on may be
@@ -45,6 +48,13 @@ public:
     virtual std::unique_ptr<MProgram> clone() const = 0;
     // The "Program" element; the initial position, course and speed are not in it.
     virtual QDomElement toDom(QDomDocument &document) const = 0;
+    // The same element as text, where the writer stands.
+    virtual void writeElement(MDomUtils::TextWriter &writer) const;
+    // What reading this program's element back gives (MProgramFactory::fromDom of
+    // toDom), without the element: an unstarted program of the same type with the
+    // values as the element's digits hold them. A follower repeats its leader's orders
+    // from here, and the record replays them from the text.
+    virtual std::unique_ptr<MProgram> readBack(Battle *battle) const;
     // The part of the manoeuvre still to do after t, as a fresh, unstarted program of
     // the same type whose initial values will come from the object's state at t.
     virtual std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const = 0;

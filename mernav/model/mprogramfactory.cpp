@@ -67,14 +67,8 @@ std::unique_ptr<MProgram> fromAttributes(const QXmlStreamAttributes &attributes,
     for (const QChar c : name)
         if (c.unicode() > 0x7f)
             return nullptr;
-    std::unique_ptr<MProgram> program;
-    if (name.compare(QLatin1String("turn_accelerate"), Qt::CaseInsensitive) == 0)
-        program = std::make_unique<MProgramTurnAccelerate>();
-    else if (name.compare(QLatin1String("turn_in_succession"), Qt::CaseInsensitive) == 0)
-        program = std::make_unique<MProgramTurnInSuccession>();
-    else if (name.compare(QLatin1String("turn_simultaneous"), Qt::CaseInsensitive) == 0)
-        program = std::make_unique<MProgramTurnSimultaneous>();
-    else
+    std::unique_ptr<MProgram> program = blank(name.toString());
+    if (!program)
         return nullptr;
     try {
         if (!program->read(attributes, battle))
@@ -83,6 +77,18 @@ std::unique_ptr<MProgram> fromAttributes(const QXmlStreamAttributes &attributes,
         return nullptr;
     }
     return program;
+}
+
+std::unique_ptr<MProgramTurnAccelerate> blank(const QString &typeName)
+{
+    const QString lower = typeName.toLower();
+    if (lower == QLatin1String("turn_accelerate"))
+        return std::make_unique<MProgramTurnAccelerate>();
+    if (lower == QLatin1String("turn_in_succession"))
+        return std::make_unique<MProgramTurnInSuccession>();
+    if (lower == QLatin1String("turn_simultaneous"))
+        return std::make_unique<MProgramTurnSimultaneous>();
+    return nullptr;
 }
 
 QDomElement toDom(QDomDocument &document, const QString &typeName, std::optional<double> turnAngle,
@@ -107,8 +113,32 @@ std::unique_ptr<MProgram> create(const QString &typeName, Battle *battle,
                                  std::optional<double> turnAngle, std::optional<double> newSpeed,
                                  std::optional<double> absA, std::optional<double> turnRadius)
 {
-    QDomDocument scratch;
-    return fromDom(toDom(scratch, typeName, turnAngle, newSpeed, absA, turnRadius), battle);
+    // What the element would read back as, without building it: each given value as
+    // its digits hold it. A value that reading would refuse, or an unknown type, goes
+    // through the element for the error.
+    const auto written = [](std::optional<double> value, bool &refused) {
+        if (!value)
+            return value;
+        const std::optional<double> read = MPTAStrategyBiDir::writtenValue(*value);
+        refused = refused || !read;
+        return read;
+    };
+    bool refused = false;
+    std::optional<double> angle = written(
+        turnAngle ? std::optional<double>(radiansToDegrees(*turnAngle)) : std::nullopt, refused);
+    if (angle)
+        angle = degreesToRadians(*angle);
+    const std::optional<double> speed = written(newSpeed, refused);
+    const std::optional<double> rate = written(absA, refused);
+    const std::optional<double> radius = written(turnRadius, refused);
+    std::unique_ptr<MProgramTurnAccelerate> program = blank(typeName);
+    if (refused || !program) {
+        QDomDocument scratch;
+        return fromDom(toDom(scratch, typeName, turnAngle, newSpeed, absA, turnRadius), battle);
+    }
+    program->setUp(battle, std::nullopt, std::nullopt, std::nullopt, std::nullopt, angle, radius,
+                   speed, rate);
+    return program;
 }
 
 std::unique_ptr<MProgramTurnAccelerate> createTurnAccelerate(Battle *battle,

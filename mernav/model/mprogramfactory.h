@@ -25,6 +25,9 @@ std::unique_ptr<MProgram> fromDom(const QDomElement &element, Battle *battle);
 // Reads a "Program" start tag's attributes, as fromDom reads the element when it has
 // no children. Null where fromDom must read the element: it alone gives the errors.
 std::unique_ptr<MProgram> fromAttributes(const QXmlStreamAttributes &attributes, Battle *battle);
+// An empty program of that type (in any letter case, as fromDom takes it); null for
+// any other name.
+std::unique_ptr<MProgramTurnAccelerate> blank(const QString &typeName);
 
 // A "Program" element with the type and each given value.
 QDomElement toDom(QDomDocument &document, const QString &typeName,

@@ -40,6 +40,16 @@ QDomElement MProgramTurnAccelerate::toDom(QDomDocument &document) const
     return _strategy->write(document);
 }
 
+void MProgramTurnAccelerate::writeElement(MDomUtils::TextWriter &writer) const
+{
+    _strategy->writeElement(writer);
+}
+
+std::unique_ptr<MProgram> MProgramTurnAccelerate::readBack(Battle *battle) const
+{
+    return _strategy->readBack(battle);
+}
+
 std::unique_ptr<MProgram> MProgramTurnAccelerate::restOfProgram(const QDateTime &t) const
 {
     return _strategy->restOfProgram(t);

@@ -22,6 +22,8 @@ public:
     bool readParameters(const QXmlStreamAttributes &attributes, Battle *battle) override;
     std::unique_ptr<MProgram> clone() const override;
     QDomElement toDom(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
+    std::unique_ptr<MProgram> readBack(Battle *battle) const override;
     // Of the same type as this program (the group programs included).
     std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const override;
     QString typeName() const override;

@@ -85,26 +85,129 @@ std::optional<double> optionalDouble(const QDomElement &element, const QString &
 
 // The form every number of a Program element takes: 12 digits after the point.
 // QString::number rounds an exact halfway case up where std::to_chars rounds it to
-// even; such a value (its 14th significant digit is a 5) is left to Qt, as are zero
-// and non-finite values, so the text is always the one Qt would write.
-QString exponent(double value)
+// even; such a value is left to Qt, as are zero and non-finite values, so the text is
+// always the one Qt would write.
+constexpr std::size_t exponentBuffer = 48;
+
+// The text of exponent() in buffer when std::to_chars can give it; its length, or 0 for
+// a value left to Qt.
+std::size_t plainExponent(double value, char (&buffer)[exponentBuffer])
 {
     if (value == 0.0 || !std::isfinite(value))
-        return QString::number(value, 'e', 12);
-    char buffer[48];
-    const auto longer =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 13);
-    const char *mark = std::find(buffer, longer.ptr, 'e');
-    if (longer.ec != std::errc() || mark == buffer || mark[-1] == '5')
-        return QString::number(value, 'e', 12);
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 12);
-    if (written.ec != std::errc())
-        return QString::number(value, 'e', 12);
-    return QString::fromLatin1(buffer, written.ptr - buffer);
+        return 0;
+    // One digit more than is written, made once: that digit tells which way the written
+    // ones round. A 5 may stand for a tie, which Qt rounds its own way.
+    char longer[exponentBuffer];
+    const auto made =
+        std::to_chars(longer, longer + sizeof longer, value, std::chars_format::scientific, 13);
+    if (made.ec != std::errc())
+        return 0;
+    const char *mark = std::find(longer, made.ptr, 'e');
+    const char *first = longer + (longer[0] == '-' ? 1 : 0);
+    if (mark == made.ptr || mark - first != 15 || first[1] != '.')
+        return 0;
+    int power = 0;
+    const char *powerText = mark + 1 + (mark[1] == '+' ? 1 : 0);
+    if (std::from_chars(powerText, made.ptr, power).ec != std::errc())
+        return 0;
+    // The thirteen digits, rounded by the fourteenth.
+    char digits[13];
+    digits[0] = first[0];
+    std::copy(first + 2, first + 14, digits + 1);
+    bool up = mark[-1] > '5';
+    if (mark[-1] == '5') {
+        // The value lies on the rounded 5, above it or below it. With the fourteen
+        // digits as a whole number n, value * 10^scale is n exactly on a tie; the product
+        // and its rounding error (exact through fma) tell the side. Values this cannot
+        // settle (10^scale not exact) and ties are left to Qt.
+        const int scale = 13 - power;
+        if (scale < 1 || scale > 22)
+            return 0;
+        double n = 0.0;
+        for (const char digit : digits)
+            n = n * 10.0 + (digit - '0');
+        n = n * 10.0 + 5.0;
+        static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double magnitude = std::fabs(value);
+        const double product = magnitude * tens[scale];
+        const double error = std::fma(magnitude, tens[scale], -product);
+        const double above = product - n; // exact: the two are within a factor of two
+        if (above == 0.0 && error == 0.0)
+            return 0;
+        up = above > 0.0 || (above == 0.0 && error > 0.0);
+    }
+    if (up) {
+        int i = 12;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++power;
+        }
+    }
+    char *out = buffer;
+    if (first != longer)
+        *out++ = '-';
+    *out++ = digits[0];
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + 13, out);
+    *out++ = 'e';
+    *out++ = power < 0 ? '-' : '+';
+    const int magnitude = power < 0 ? -power : power;
+    if (magnitude < 10)
+        *out++ = '0';
+    out = std::to_chars(out, buffer + sizeof buffer, magnitude).ptr;
+    return std::size_t(out - buffer);
+}
+
+QString exponent(double value)
+{
+    char buffer[exponentBuffer];
+    if (const std::size_t size = plainExponent(value, buffer))
+        return QString::fromLatin1(buffer, qsizetype(size));
+    return QString::number(value, 'e', 12);
+}
+
+// writtenValue the long way: the text as a QString, read as optionalDouble reads it.
+std::optional<double> readExponent(double value)
+{
+    const QString text = exponent(value);
+    if (const std::optional<double> plain = plainDouble(text))
+        return plain;
+    // As MDomUtils::doubleAttribute reads what plainDouble leaves.
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return std::nullopt;
+    return read;
 }
 
 } // namespace
+
+std::optional<double> MPTAStrategyBiDir::writtenValue(double value)
+{
+    // Followers repeat every order of their leaders from here. The text of a plain
+    // number is in the form plainDouble takes, so it is read back straight from the
+    // digits; zero (a turn angle, a stop) is read the long way once.
+    if (value == 0.0) {
+        static const std::optional<double> zero = readExponent(0.0);
+        static const std::optional<double> negativeZero = readExponent(-0.0);
+        return std::signbit(value) ? negativeZero : zero;
+    }
+    char buffer[exponentBuffer];
+    const std::size_t size = plainExponent(value, buffer);
+    if (size == 0)
+        return readExponent(value);
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(buffer, buffer + size, read);
+    if (error != std::errc() || end != buffer + size || read == 0.0 || !std::isfinite(read))
+        return readExponent(value);
+    return read;
+}
 
 MPTAStrategy::MPTAStrategy(MProgram *program) : _program(program) {}
 
@@ -115,6 +218,18 @@ MPTAStrategy::~MPTAStrategy() = default;
 bool MPTAStrategy::read(const QXmlStreamAttributes &, Battle *)
 {
     return false;
+}
+
+void MPTAStrategy::writeElement(MDomUtils::TextWriter &writer) const
+{
+    QDomDocument document;
+    writer.node(write(document));
+}
+
+std::unique_ptr<MProgram> MPTAStrategy::readBack(Battle *battle) const
+{
+    QDomDocument document;
+    return MProgramFactory::fromDom(write(document), battle);
 }
 
 MPTAStrategyBiDir::MPTAStrategyBiDir(MProgram *program) : MPTAStrategy(program) {}
@@ -466,38 +581,77 @@ std::unique_ptr<MPTAStrategy> MPTAStrategyBiDir::clone(MProgram *program) const
     return std::unique_ptr<MPTAStrategy>(new MPTAStrategyBiDir(*this, program));
 }
 
-QDomElement MPTAStrategyBiDir::write(QDomDocument &document) const
+template <class Add> void MPTAStrategyBiDir::writeAttributes(Add &&add) const
 {
-    QDomElement element = document.createElement(QStringLiteral("Program"));
     // The group programs share this writer; each is written under its own name.
-    element.setAttribute(QStringLiteral("Type"), _program->typeName());
-    element.setAttribute(QStringLiteral("TurnAngle"), exponent(radiansToDegrees(_turnAngle)));
+    add(QStringLiteral("Type"), _program->typeName());
+    // The digits go to the writer as they are made, without a string of their own.
+    const auto number = [&add](const QString &name, double value) {
+        char buffer[exponentBuffer];
+        if (const std::size_t size = plainExponent(value, buffer))
+            add(name, QLatin1String(buffer, qsizetype(size)));
+        else
+            add(name, exponent(value));
+    };
+    number(QStringLiteral("TurnAngle"), radiansToDegrees(_turnAngle));
     // A started program knows all four values. One still waiting in the record may
     // lack some; writing the placeholders would read back as other orders (a NewSpeed
     // of 0 stops a ship that was told to keep its speed), so only what was given is
     // written, with the initial values it was given.
     const bool started = _program->isStarted();
     if (started || _hasNewSpeed)
-        element.setAttribute(QStringLiteral("NewSpeed"), exponent(_newSpeed));
+        number(QStringLiteral("NewSpeed"), _newSpeed);
     if (started || _hasAbsA)
-        element.setAttribute(QStringLiteral("AbsA"), exponent(_absA));
+        number(QStringLiteral("AbsA"), _absA);
     if (started || _hasTurnRadius)
-        element.setAttribute(QStringLiteral("TurnRadius"), exponent(_turnRadius));
+        number(QStringLiteral("TurnRadius"), _turnRadius);
     if (!started) {
         if (_program->hasX())
-            element.setAttribute(
-                QStringLiteral("X"),
+            add(QStringLiteral("X"),
                 formatCoordinate(_program->x(), MCoordinateKind::Longitude, false));
         if (_program->hasY())
-            element.setAttribute(QStringLiteral("Y"),
-                                 formatCoordinate(_program->y(), MCoordinateKind::Latitude, false));
+            add(QStringLiteral("Y"),
+                formatCoordinate(_program->y(), MCoordinateKind::Latitude, false));
         if (_program->hasCourse())
-            element.setAttribute(QStringLiteral("Course"),
-                                 QString::number(radiansToDegrees(_program->course())));
+            add(QStringLiteral("Course"), QString::number(radiansToDegrees(_program->course())));
         if (_program->hasSpeed())
-            element.setAttribute(QStringLiteral("Speed"), QString::number(_program->speed()));
+            add(QStringLiteral("Speed"), QString::number(_program->speed()));
     }
+}
+
+QDomElement MPTAStrategyBiDir::write(QDomDocument &document) const
+{
+    QDomElement element = document.createElement(QStringLiteral("Program"));
+    writeAttributes([&element](const QString &name, const QString &value) {
+        element.setAttribute(name, value);
+    });
     return element;
+}
+
+void MPTAStrategyBiDir::writeElement(MDomUtils::TextWriter &writer) const
+{
+    writer.startElement(QStringLiteral("Program"));
+    writeAttributes(
+        [&writer](const QString &name, const auto &value) { writer.attribute(name, value); });
+    writer.endElement();
+}
+
+std::unique_ptr<MProgram> MPTAStrategyBiDir::readBack(Battle *battle) const
+{
+    // A started program's element holds the four values and nothing else, which is
+    // what read() would give the program. Anything else goes through the element.
+    if (!_program->isStarted())
+        return MPTAStrategy::readBack(battle);
+    const std::optional<double> turnAngle = writtenValue(radiansToDegrees(_turnAngle));
+    const std::optional<double> newSpeed = writtenValue(_newSpeed);
+    const std::optional<double> absA = writtenValue(_absA);
+    const std::optional<double> turnRadius = writtenValue(_turnRadius);
+    std::unique_ptr<MProgramTurnAccelerate> program = MProgramFactory::blank(_program->typeName());
+    if (!program || !turnAngle || !newSpeed || !absA || !turnRadius)
+        return MPTAStrategy::readBack(battle);
+    program->setUp(battle, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                   degreesToRadians(*turnAngle), *turnRadius, *newSpeed, *absA);
+    return program;
 }
 
 MProgramInfo MPTAStrategyBiDir::info() const

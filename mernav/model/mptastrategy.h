@@ -16,6 +16,9 @@
 class Battle;
 class MProgram;
 class MPTAStartedLaw;
+namespace MDomUtils {
+class TextWriter;
+}
 
 // What line ordering, move control and the automatic control need to know of a
 // manoeuvre in progress: radius (nm), effective rate of speed change (kn/h, both
@@ -51,6 +54,10 @@ public:
     // A copy of every field, bound to `program`.
     virtual std::unique_ptr<MPTAStrategy> clone(MProgram *program) const = 0;
     virtual QDomElement write(QDomDocument &document) const = 0;
+    // The element of write() as text; by default through write().
+    virtual void writeElement(MDomUtils::TextWriter &writer) const;
+    // MProgramFactory::fromDom of the element write() gives; by default through it.
+    virtual std::unique_ptr<MProgram> readBack(Battle *battle) const;
     virtual MProgramInfo info() const = 0;
     virtual std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const = 0;
 
@@ -83,9 +90,15 @@ public:
     bool read(const QXmlStreamAttributes &attributes, Battle *battle) override;
     std::unique_ptr<MPTAStrategy> clone(MProgram *program) const override;
     QDomElement write(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
+    std::unique_ptr<MProgram> readBack(Battle *battle) const override;
     // Throws MInternalException until a turn radius, a new speed and a rate are known.
     MProgramInfo info() const override;
     std::unique_ptr<MProgram> restOfProgram(const QDateTime &t) const override;
+
+    // The value read() takes from the text a Program element holds for `value`; none
+    // when read() would refuse that text.
+    static std::optional<double> writtenValue(double value);
 
     virtual void limitTurnRadius(const MShipMotionData &m);
     virtual void limitSpeeds(const MShipMotionData &m);
@@ -109,6 +122,10 @@ public:
 
 private:
     MPTAStrategyBiDir(const MPTAStrategyBiDir &other, MProgram *program);
+
+    // The attributes of the "Program" element, given to add(name, value) one by one:
+    // the DOM and the text are written from the one list.
+    template <class Add> void writeAttributes(Add &&add) const;
 
     // The manoeuvre `milliseconds` after its start in its own frame (nm, heading change
     // in radians).

@@ -3,6 +3,7 @@
 #include "mernav/model/battle.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 
@@ -17,6 +18,19 @@ QDomElement MEvent::toElement(QDomDocument &document) const
     QDomElement element = document.createElement(QStringLiteral("Event"));
     element.setAttribute(QStringLiteral("Flags"), flagText(_flags));
     return element;
+}
+
+void MEvent::writeElement(MDomUtils::TextWriter &writer) const
+{
+    QDomDocument document;
+    writer.node(toElement(document));
+}
+
+void MEvent::startElement(MDomUtils::TextWriter &writer) const
+{
+    writer.startElement(QStringLiteral("Event"));
+    writer.attribute(QStringLiteral("Flags"), flagText(_flags));
+    writer.attribute(QStringLiteral("Type"), typeName());
 }
 
 BattleObject *MEvent::object() const

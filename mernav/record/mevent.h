@@ -8,6 +8,9 @@
 
 class Battle;
 class BattleObject;
+namespace MDomUtils {
+class TextWriter;
+}
 
 // A dated, named change of the battle: an order, a regrouping, a state, a side, a
 // collision. Events are handed to the battle, kept in date order and executed when
@@ -38,6 +41,9 @@ public:
     virtual void load(const QDomElement &element, Battle *battle) = 0;
     // The "Event" element with "Flags"; kinds add "Type" and their data.
     virtual QDomElement toElement(QDomDocument &document) const;
+    // The same element as text, without building it; kinds that are not recorded go
+    // through toElement.
+    virtual void writeElement(MDomUtils::TextWriter &writer) const;
     virtual QString description() const = 0;
     // The "Type" word of the kind ("Program", "CreateGroup", ...).
     virtual QString typeName() const = 0;
@@ -63,6 +69,10 @@ public:
     static int flagsFromText(QStringView text);
 
 protected:
+    // Starts the "Event" element with "Flags" and "Type"; the kind adds its data and
+    // ends it.
+    void startElement(MDomUtils::TextWriter &writer) const;
+
     QDateTime _date;
     QString _objectName;
     int _flags = 0;

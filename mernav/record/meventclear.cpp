@@ -3,6 +3,7 @@
 #include "mernav/model/battle.h"
 #include "mernav/model/battleobject.h"
 #include "mernav/record/mevents.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 
@@ -41,6 +42,12 @@ QDomElement MEventClear::toElement(QDomDocument &document) const
     QDomElement element = MEvent::toElement(document);
     element.setAttribute(QStringLiteral("Type"), typeName());
     return element;
+}
+
+void MEventClear::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    writer.endElement();
 }
 
 QString MEventClear::description() const

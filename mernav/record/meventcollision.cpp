@@ -37,6 +37,13 @@ QDomElement MEventCollision::toElement(QDomDocument &document) const
     return element;
 }
 
+void MEventCollision::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    writer.attribute(attrSecond, _second);
+    writer.endElement();
+}
+
 QString MEventCollision::description() const
 {
     return tr("Date:%1. '%2' collides with '%3'").arg(_date.toString(), _objectName, _second);

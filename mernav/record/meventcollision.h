@@ -18,6 +18,7 @@ public:
     void execute() override;
     void load(const QDomElement &element, Battle *battle) override;
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 

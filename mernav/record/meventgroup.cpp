@@ -163,6 +163,16 @@ QDomElement MEventGroupCreate::toElement(QDomDocument &document) const
     return element;
 }
 
+void MEventGroupCreate::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    if (_side == 1 || _side == 2)
+        writer.attribute(attrSide, MEventSide::sideText(_side, _battle));
+    if (!_structure.isNull())
+        writer.node(_structure);
+    writer.endElement();
+}
+
 QString MEventGroupCreate::description() const
 {
     return tr("Create group '%1'").arg(_structure.attribute(attrName));
@@ -222,6 +232,14 @@ QDomElement MEventGroupAdd::toElement(QDomDocument &document) const
     element.setAttribute(attrObject, _objectName);
     element.setAttribute(attrGroup, _groupName);
     return element;
+}
+
+void MEventGroupAdd::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    writer.attribute(attrObject, _objectName);
+    writer.attribute(attrGroup, _groupName);
+    writer.endElement();
 }
 
 QString MEventGroupAdd::description() const
@@ -290,6 +308,13 @@ QDomElement MEventGroupRemove::toElement(QDomDocument &document) const
     return element;
 }
 
+void MEventGroupRemove::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    writer.attribute(attrObject, _objectName);
+    writer.endElement();
+}
+
 QString MEventGroupRemove::description() const
 {
     return tr("Remove object '%1' from its group").arg(_objectName);
@@ -341,6 +366,14 @@ QDomElement MEventGroupRename::toElement(QDomDocument &document) const
     element.setAttribute(attrOldName, _objectName);
     element.setAttribute(attrNewName, _newName);
     return element;
+}
+
+void MEventGroupRename::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    writer.attribute(attrOldName, _objectName);
+    writer.attribute(attrNewName, _newName);
+    writer.endElement();
 }
 
 QString MEventGroupRename::description() const

@@ -31,6 +31,7 @@ public:
     void execute() override;
     void load(const QDomElement &element, Battle *battle) override;
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 
@@ -65,6 +66,7 @@ public:
     void execute() override;
     void load(const QDomElement &element, Battle *battle) override;
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 
@@ -89,6 +91,7 @@ public:
     void execute() override;
     void load(const QDomElement &element, Battle *battle) override;
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 
@@ -110,6 +113,7 @@ public:
     void execute() override;
     void load(const QDomElement &element, Battle *battle) override;
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 

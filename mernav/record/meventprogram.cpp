@@ -31,11 +31,9 @@ void MEventProgram::execute()
     // is still ours and goes with the event.
     MProgram *program = _program.get();
     target->setProgram(std::move(_program), _date);
-    // Written after the hand-over: the record keeps the program as the object
-    // started it, whatever later orders do to the object.
-    _savedDocument = QDomDocument();
-    _savedElement = program->toDom(_savedDocument);
-    _savedDocument.appendChild(_savedElement);
+    // Copied after the hand-over: the record keeps the program as the object started
+    // it, whatever later orders do to the object.
+    _saved = program->clone();
 }
 
 void MEventProgram::load(const QDomElement &element, Battle *battle)
@@ -50,11 +48,21 @@ QDomElement MEventProgram::toElement(QDomDocument &document) const
 {
     QDomElement element = MEvent::toElement(document);
     element.setAttribute(QStringLiteral("Type"), typeName());
-    if (!_savedElement.isNull())
-        element.appendChild(document.importNode(_savedElement, true));
+    if (_saved)
+        element.appendChild(_saved->toDom(document));
     else if (_program)
         element.appendChild(_program->toDom(document));
     return element;
+}
+
+void MEventProgram::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    if (_saved)
+        _saved->writeElement(writer);
+    else if (_program)
+        _program->writeElement(writer);
+    writer.endElement();
 }
 
 QString MEventProgram::description() const

@@ -24,16 +24,16 @@ public:
     void load(const QDomElement &element, Battle *battle) override;
     // The program as it was handed over once executed, else as it is now.
     QDomElement toElement(QDomDocument &document) const override;
+    void writeElement(MDomUtils::TextWriter &writer) const override;
     QString description() const override;
     QString typeName() const override;
 
     // Null once executed.
     MProgram *program() const { return _program.get(); }
-    // Null until executed.
-    QDomElement savedElement() const { return _savedElement; }
+    // A copy of the program as the object started it; null until executed.
+    const MProgram *savedProgram() const { return _saved.get(); }
 
 private:
     std::unique_ptr<MProgram> _program;
-    QDomDocument _savedDocument;
-    QDomElement _savedElement;
+    std::unique_ptr<const MProgram> _saved;
 };

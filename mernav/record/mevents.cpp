@@ -139,10 +139,16 @@ QDomElement MEvents::toRecordElement(const MEvent &event, QDomDocument &document
 
 QString MEvents::recordText(const MEvent &event)
 {
-    QDomDocument document;
-    // One record element per entry, indented, without the trailing line break the
-    // saver adds itself.
-    QString text = MDomUtils::toString(toRecordElement(event, document), 1);
+    // The text of toRecordElement, written straight from the event: one record element
+    // per entry, indented, without the trailing line break the saver adds itself.
+    MDomUtils::TextWriter writer(1);
+    MDomUtils::writeDateTime(writer, QStringLiteral("Date"), event.date());
+    writer.startElement(QStringLiteral("Object"));
+    writer.attribute(QStringLiteral("Name"), event.objectName());
+    event.writeElement(writer);
+    writer.endElement();
+    writer.endElement();
+    QString text = writer.take();
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;

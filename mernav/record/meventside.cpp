@@ -2,6 +2,7 @@
 
 #include "mernav/model/battle.h"
 #include "mernav/model/battleobject.h"
+#include "mernav/storage/mdomutils.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -63,6 +64,14 @@ QDomElement MEventSide::toElement(QDomDocument &document) const
     if (_side == 1 || _side == 2)
         element.setAttribute(attrSideName, sideText(_side, MEnvironment::current().battle()));
     return element;
+}
+
+void MEventSide::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    if (_side == 1 || _side == 2)
+        writer.attribute(attrSideName, sideText(_side, MEnvironment::current().battle()));
+    writer.endElement();
 }
 
 QString MEventSide::description() const

@@ -38,8 +38,9 @@ QString MEventsSaver::recordFileName() const
 
 void MEventsSaver::writeExecuted(const QString &text)
 {
-    const QByteArray line = text.toUtf8() + '\n';
-    if (d->record->write(line) != line.size())
+    // The file is buffered: the line break goes on its own rather than in a copy.
+    const QByteArray line = text.toUtf8();
+    if (d->record->write(line) != line.size() || d->record->write("\n", 1) != 1)
         M_THROW(MOutputException, d->record->fileName());
 }
 

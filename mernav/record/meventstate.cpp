@@ -54,6 +54,14 @@ QDomElement MEventState::toElement(QDomDocument &document) const
     return element;
 }
 
+void MEventState::writeElement(MDomUtils::TextWriter &writer) const
+{
+    startElement(writer);
+    if (!_state.isNull())
+        writer.node(_state);
+    writer.endElement();
+}
+
 QString MEventState::description() const
 {
     return tr("Restore state for '%1'").arg(_objectName);

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -23,196 +24,381 @@ QString requiredAttribute(const QDomElement &element, const QString &name)
                                       .arg(name, MDomUtils::elementText(element)));
     return element.attribute(name);
 }
+
+// The fixed order of the names that come first: X, Y, then the date fields.
 int attributeRank(const QString &name)
 {
-    static const QStringList order = {
-        QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"), QStringLiteral("D"),
-        QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("s"), QStringLiteral("ms"),
-    };
-    const qsizetype rank = order.indexOf(name);
-    return rank < 0 ? int(order.size()) : int(rank);
+    if (name.size() == 1) {
+        switch (name.front().unicode()) {
+        case 'X':
+            return 0;
+        case 'Y':
+            return 1;
+        case 'M':
+            return 2;
+        case 'D':
+            return 3;
+        case 'h':
+            return 4;
+        case 'm':
+            return 5;
+        case 's':
+            return 6;
+        default:
+            break;
+        }
+    } else if (name == QLatin1String("ms")) {
+        return 7;
+    }
+    return 8;
+}
+
+bool needsEscape(char16_t c, bool attribute)
+{
+    switch (c) {
+    case '&':
+    case '<':
+    case '>':
+    case '\r':
+        return true;
+    case '"':
+    case '\n':
+    case '\t':
+        return attribute;
+    default:
+        return false;
+    }
+}
+
+using Out = QVarLengthArray<char16_t, 1024>;
+
+// Room for n more characters; the text grows by doubling, as a string would.
+char16_t *grow(Out &out, qsizetype n)
+{
+    const qsizetype size = out.size();
+    if (size + n > out.capacity())
+        out.reserve(std::max(out.capacity() * 2, size + n));
+    out.resize(size + n);
+    return out.data() + size;
+}
+
+void put(Out &out, char16_t c)
+{
+    out.append(c);
+}
+
+void put(Out &out, QLatin1String text)
+{
+    char16_t *to = grow(out, text.size());
+    for (const char c : text)
+        *to++ = char16_t(uchar(c));
+}
+
+void put(Out &out, const QChar *data, qsizetype size)
+{
+    std::copy_n(reinterpret_cast<const char16_t *>(data), size, grow(out, size));
+}
+
+void put(Out &out, const QString &text)
+{
+    put(out, text.constData(), text.size());
+}
+
+void appendRun(Out &out, const QChar *data, qsizetype size)
+{
+    put(out, data, size);
+}
+
+void appendRun(Out &out, const char *data, qsizetype size)
+{
+    put(out, QLatin1String(data, size));
+}
+
+char16_t unicode(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unicode(char c)
+{
+    return char16_t(uchar(c)); // Latin-1
 }
 
 // Escapes as an XML writer does: markup characters always, and in attribute values the
 // white space that a reader would otherwise normalise away. Stops once out holds limit
 // characters.
-void escape(QString &out, const QString &text, bool attribute, qsizetype limit)
+template <class Char>
+void escape(Out &out, const Char *data, qsizetype size, bool attribute, qsizetype limit)
 {
-    for (const QChar c : text) {
+    qsizetype i = 0;
+    while (i < size) {
         if (out.size() >= limit)
             return;
-        switch (c.unicode()) {
+        // Plain runs go in whole, never past the limit.
+        const qsizetype room = limit - out.size();
+        qsizetype end = i;
+        while (end < size && end - i < room && !needsEscape(unicode(data[end]), attribute))
+            ++end;
+        if (end > i) {
+            appendRun(out, data + i, end - i);
+            i = end;
+            continue;
+        }
+        switch (unicode(data[i])) {
         case '&':
-            out += QLatin1String("&amp;");
+            put(out, QLatin1String("&amp;"));
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            put(out, QLatin1String("&lt;"));
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            put(out, QLatin1String("&gt;"));
             break;
         case '"':
-            if (attribute)
-                out += QLatin1String("&quot;");
-            else
-                out += c;
+            put(out, QLatin1String("&quot;"));
             break;
         case '\n':
-            if (attribute)
-                out += QLatin1String("&#10;");
-            else
-                out += c;
+            put(out, QLatin1String("&#10;"));
             break;
         case '\r':
-            out += QLatin1String("&#13;");
+            put(out, QLatin1String("&#13;"));
             break;
         case '\t':
-            if (attribute)
-                out += QLatin1String("&#9;");
-            else
-                out += c;
+            put(out, QLatin1String("&#9;"));
             break;
-        default:
-            out += c;
         }
+        ++i;
     }
 }
 
-// A small writer of our own: Qt's stream writer costs more than the rest of recording
-// an event, and every executed event is recorded.
-class Writer
+void escape(Out &out, const QString &text, bool attribute, qsizetype limit)
 {
-public:
-    // Writing stops once the text holds limit characters.
-    Writer(int indent, qsizetype limit) : _indent(indent), _limit(limit) {}
-
-    bool full() const { return _out.size() >= _limit; }
-
-    void node(const QDomNode &node, int depth)
-    {
-        if (full())
-            return;
-        switch (node.nodeType()) {
-        case QDomNode::DocumentNode:
-        case QDomNode::DocumentFragmentNode:
-            for (QDomNode child = node.firstChild(); !child.isNull() && !full();
-                 child = child.nextSibling())
-                this->node(child, depth);
-            break;
-        case QDomNode::ElementNode:
-            element(node.toElement(), depth);
-            break;
-        case QDomNode::TextNode:
-            escape(_out, node.nodeValue(), false, _limit);
-            _inline = true;
-            break;
-        case QDomNode::CDATASectionNode: {
-            QString data = node.nodeValue();
-            data.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
-            _out += QLatin1String("<![CDATA[") + data + QLatin1String("]]>");
-            _inline = true;
-            break;
-        }
-        case QDomNode::CommentNode:
-            newLine(depth);
-            _out += QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->");
-            break;
-        case QDomNode::ProcessingInstructionNode: {
-            const QDomProcessingInstruction pi = node.toProcessingInstruction();
-            newLine(depth);
-            _out += QLatin1String("<?") + pi.target();
-            if (!pi.data().isEmpty())
-                _out += QLatin1Char(' ') + pi.data();
-            _out += QLatin1String("?>");
-            break;
-        }
-        case QDomNode::EntityReferenceNode:
-            _out += QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
-            _inline = true;
-            break;
-        default:
-            break; // document types, entities and notations are never written
-        }
-    }
-
-    QString take()
-    {
-        if (_indent >= 0 && !_out.endsWith(QLatin1Char('\n')))
-            _out += QLatin1Char('\n');
-        return std::move(_out);
-    }
-
-private:
-    void newLine(int depth)
-    {
-        if (_indent < 0 || _inline)
-            return;
-        if (!_out.isEmpty())
-            _out += QLatin1Char('\n');
-        _out += QString(depth * _indent, QLatin1Char(' '));
-    }
-
-    void element(const QDomElement &element, int depth)
-    {
-        newLine(depth);
-        _out += QLatin1Char('<') + element.tagName();
-        const QDomNamedNodeMap attributes = element.attributes();
-        QVarLengthArray<QDomAttr, 16> sorted;
-        for (int i = 0; i < attributes.count(); ++i)
-            sorted.append(attributes.item(i).toAttr());
-        std::sort(sorted.begin(), sorted.end(), [](const QDomAttr &a, const QDomAttr &b) {
-            const int ra = attributeRank(a.name());
-            const int rb = attributeRank(b.name());
-            return ra != rb ? ra < rb : a.name() < b.name();
-        });
-        for (const QDomAttr &attribute : sorted) {
-            if (full())
-                return;
-            _out += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"");
-            escape(_out, attribute.value(), true, _limit);
-            _out += QLatin1Char('"');
-        }
-        if (!element.hasChildNodes()) {
-            _out += QLatin1String("/>");
-            _inline = false;
-            return;
-        }
-        _out += QLatin1Char('>');
-        _inline = false;
-        bool structured = false;
-        for (QDomNode child = element.firstChild(); !child.isNull() && !full();
-             child = child.nextSibling()) {
-            node(child, depth + 1);
-            structured = structured ||
-                         !(child.isText() || child.isCDATASection() || child.isEntityReference());
-        }
-        if (structured && !_inline)
-            newLine(depth);
-        _out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
-        _inline = false;
-    }
-
-    int _indent;
-    qsizetype _limit;
-    bool _inline = false; // text was written last: no line break before what follows
-    QString _out;
-};
+    escape(out, text.constData(), text.size(), attribute, limit);
+}
 } // namespace
 
 namespace MDomUtils {
 
+TextWriter::TextWriter(int indent, qsizetype limit) : _indent(indent), _limit(limit) {}
+
+TextWriter::~TextWriter() = default;
+
+void TextWriter::node(const QDomNode &node)
+{
+    if (full())
+        return;
+    closeStartTag();
+    const QDomNode::NodeType type = node.nodeType();
+    // What the closing tag of the parent goes on a line of its own after.
+    if (!_open.empty() && type != QDomNode::TextNode && type != QDomNode::CDATASectionNode &&
+        type != QDomNode::EntityReferenceNode)
+        _open.back().structured = true;
+    switch (type) {
+    case QDomNode::DocumentNode:
+    case QDomNode::DocumentFragmentNode:
+        for (QDomNode child = node.firstChild(); !child.isNull() && !full();
+             child = child.nextSibling())
+            this->node(child);
+        break;
+    case QDomNode::ElementNode:
+        element(node.toElement());
+        break;
+    case QDomNode::TextNode:
+        escape(_out, node.nodeValue(), false, _limit);
+        _inline = true;
+        break;
+    case QDomNode::CDATASectionNode: {
+        QString data = node.nodeValue();
+        data.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+        put(_out, QLatin1String("<![CDATA["));
+        put(_out, data);
+        put(_out, QLatin1String("]]>"));
+        _inline = true;
+        break;
+    }
+    case QDomNode::CommentNode:
+        newLine();
+        put(_out, QLatin1String("<!--"));
+        put(_out, node.nodeValue());
+        put(_out, QLatin1String("-->"));
+        break;
+    case QDomNode::ProcessingInstructionNode: {
+        const QDomProcessingInstruction pi = node.toProcessingInstruction();
+        newLine();
+        put(_out, QLatin1String("<?"));
+        put(_out, pi.target());
+        if (!pi.data().isEmpty()) {
+            put(_out, u' ');
+            put(_out, pi.data());
+        }
+        put(_out, QLatin1String("?>"));
+        break;
+    }
+    case QDomNode::EntityReferenceNode:
+        put(_out, u'&');
+        put(_out, node.nodeName());
+        put(_out, u';');
+        _inline = true;
+        break;
+    default:
+        break; // document types, entities and notations are never written
+    }
+}
+
+void TextWriter::element(const QDomElement &element)
+{
+    startElement(element.tagName());
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr item = attributes.item(i).toAttr();
+        attribute(item.name(), item.value());
+    }
+    if (element.hasChildNodes()) {
+        closeStartTag();
+        for (QDomNode child = element.firstChild(); !child.isNull() && !full();
+             child = child.nextSibling())
+            node(child);
+    }
+    endElement();
+}
+
+void TextWriter::startElement(const QString &tag)
+{
+    closeStartTag();
+    if (!_open.empty())
+        _open.back().structured = true;
+    newLine();
+    put(_out, u'<');
+    put(_out, tag);
+    _open.append(Open{tag, false});
+    _startOpen = true;
+}
+
+TextWriter::Attribute &TextWriter::slot(const QString &name)
+{
+    Q_ASSERT(_startOpen);
+    // As an element holds them: a name given again replaces its value.
+    for (Attribute &known : _attributes)
+        if (known.name == name)
+            return known;
+    _attributes.append(Attribute{name, QString(), {}, -1});
+    return _attributes.back();
+}
+
+void TextWriter::attribute(const QString &name, const QString &value)
+{
+    Attribute &held = slot(name);
+    held.text = value;
+    held.latin1Size = -1;
+}
+
+void TextWriter::attribute(const QString &name, QLatin1String value)
+{
+    Attribute &held = slot(name);
+    if (value.size() > qsizetype(sizeof held.latin1)) {
+        held.text = value;
+        held.latin1Size = -1;
+        return;
+    }
+    std::copy(value.begin(), value.end(), held.latin1);
+    held.latin1Size = qint8(value.size());
+    held.text.clear();
+}
+
+void TextWriter::attribute(const QString &name, qint64 value)
+{
+    // The digits QString::number gives, without a string of their own.
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    attribute(name, QLatin1String(digits, written.ptr - digits));
+}
+
+void TextWriter::endElement()
+{
+    Q_ASSERT(!_open.empty());
+    if (_startOpen) {
+        writeAttributes();
+        _startOpen = false;
+        if (!full())
+            put(_out, QLatin1String("/>"));
+    } else {
+        if (_open.back().structured && !_inline)
+            newLine(int(_open.size()) - 1);
+        put(_out, QLatin1String("</"));
+        put(_out, _open.back().tag);
+        put(_out, u'>');
+    }
+    _inline = false;
+    _open.removeLast();
+}
+
+QString TextWriter::take()
+{
+    if (_indent >= 0 && (_out.isEmpty() || _out.back() != u'\n'))
+        put(_out, u'\n');
+    return QString(reinterpret_cast<const QChar *>(_out.constData()), _out.size());
+}
+
+void TextWriter::newLine()
+{
+    newLine(int(_open.size()));
+}
+
+void TextWriter::newLine(int depth)
+{
+    if (_indent < 0 || _inline)
+        return;
+    if (!_out.isEmpty())
+        put(_out, u'\n');
+    const qsizetype spaces = qsizetype(depth) * _indent;
+    std::fill_n(grow(_out, spaces), spaces, u' ');
+}
+
+void TextWriter::closeStartTag()
+{
+    if (!_startOpen)
+        return;
+    writeAttributes();
+    _startOpen = false;
+    if (!full())
+        put(_out, u'>');
+    _inline = false;
+}
+
+void TextWriter::writeAttributes()
+{
+    std::sort(_attributes.begin(), _attributes.end(), [](const Attribute &a, const Attribute &b) {
+        const int ra = attributeRank(a.name);
+        const int rb = attributeRank(b.name);
+        return ra != rb ? ra < rb : a.name < b.name;
+    });
+    for (const Attribute &attribute : _attributes) {
+        if (full())
+            break;
+        put(_out, u' ');
+        put(_out, attribute.name);
+        put(_out, QLatin1String("=\""));
+        if (attribute.latin1Size >= 0)
+            escape(_out, attribute.latin1, attribute.latin1Size, true, _limit);
+        else
+            escape(_out, attribute.text, true, _limit);
+        put(_out, u'"');
+    }
+    _attributes.clear();
+}
+
 QString toString(const QDomNode &node, int indent)
 {
-    Writer writer(indent, std::numeric_limits<qsizetype>::max());
-    writer.node(node, 0);
+    TextWriter writer(indent);
+    writer.node(node);
     return writer.take();
 }
 
 QString elementText(const QDomElement &element)
 {
     // One character more than is quoted tells whether anything was left out.
-    Writer writer(-1, maxQuoted + 1);
-    writer.node(element, 0);
+    TextWriter writer(-1, maxQuoted + 1);
+    writer.node(element);
     QString text = writer.take();
     if (text.size() <= maxQuoted)
         return text;
@@ -301,6 +487,22 @@ QDomElement createDateTimeElement(QDomDocument &document, const QString &tag,
     if (time.msec() != 0)
         element.setAttribute(QStringLiteral("ms"), time.msec());
     return element;
+}
+
+void writeDateTime(TextWriter &writer, const QString &tag, const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    writer.startElement(tag);
+    writer.attribute(QStringLiteral("Y"), qint64(date.year()));
+    writer.attribute(QStringLiteral("M"), qint64(date.month()));
+    writer.attribute(QStringLiteral("D"), qint64(date.day()));
+    writer.attribute(QStringLiteral("h"), qint64(time.hour()));
+    writer.attribute(QStringLiteral("m"), qint64(time.minute()));
+    if (time.second() != 0)
+        writer.attribute(QStringLiteral("s"), qint64(time.second()));
+    if (time.msec() != 0)
+        writer.attribute(QStringLiteral("ms"), qint64(time.msec()));
 }
 
 void unsupportedTag(const QString &tag, const QString &fileName)

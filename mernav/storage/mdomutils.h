@@ -5,7 +5,11 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
+
+#include <limits>
+#include <utility>
 
 // Typed reading of DOM values with precise MConfigException messages, and the
 // date-time element every dated file shares.
@@ -46,6 +50,72 @@ QDomDocument newDocument();
 // then the rest alphabetically), so a file saved twice is the same file.
 // indent < 0 writes everything on one line.
 QString toString(const QDomNode &node, int indent);
+
+// Writes XML text as toString does, from DOM nodes or straight from values: the record
+// takes the text of every executed event, and a DOM built for each costs more than the
+// event. Elements written from values take startElement, their attributes (a name
+// given again replaces its value), any children, then endElement; attributes go out
+// in toString's order whatever order they are given in.
+class TextWriter
+{
+public:
+    static constexpr qsizetype unlimited = std::numeric_limits<qsizetype>::max();
+
+    // Writing stops once the text holds limit characters.
+    explicit TextWriter(int indent, qsizetype limit = unlimited);
+    ~TextWriter();
+    TextWriter(const TextWriter &) = delete;
+    TextWriter &operator=(const TextWriter &) = delete;
+
+    // The node with everything below it, where the writer stands.
+    void node(const QDomNode &node);
+    void startElement(const QString &tag);
+    void attribute(const QString &name, const QString &value);
+    // Numbers and other Latin-1 text are kept without a string of their own.
+    void attribute(const QString &name, QLatin1String value);
+    void attribute(const QString &name, qint64 value);
+    void endElement();
+
+    bool full() const { return _out.size() >= _limit; }
+    // The text, ending in a line break unless written on one line (indent < 0).
+    QString take();
+
+private:
+    struct Attribute
+    {
+        QString name;
+        QString text; // the value, unless it is held in latin1
+        char latin1[32];
+        qint8 latin1Size; // -1: the value is text
+    };
+    struct Open
+    {
+        QString tag;
+        bool structured; // has a child that is not text: the closing tag goes on a line
+    };
+
+    void element(const QDomElement &element);
+    // The attribute of that name, added when new.
+    Attribute &slot(const QString &name);
+    void newLine();
+    void newLine(int depth);
+    // Writes the attributes and ends the start tag that is still open.
+    void closeStartTag();
+    void writeAttributes();
+
+    int _indent;
+    qsizetype _limit;
+    bool _inline = false;    // text was written last: no line break before what follows
+    bool _startOpen = false; // a start tag waits for its attributes and its end
+    // Written in place: a record entry fits without a heap block of its own.
+    QVarLengthArray<char16_t, 1024> _out;
+    QVarLengthArray<Open, 8> _open;
+    QVarLengthArray<Attribute, 12> _attributes;
+};
+
+// Starts the date-time element of createDateTimeElement where the writer stands; the
+// caller adds any children and ends it.
+void writeDateTime(TextWriter &writer, const QString &tag, const QDateTime &dateTime);
 
 // Parses text the way every reader of ours does: no namespace processing, no
 // external entities or DTD, no nesting deeper than maxDepth. Returns false and fills

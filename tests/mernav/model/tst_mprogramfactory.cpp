@@ -2,6 +2,7 @@
 #include "mernav/model/mprogramturnaccelerate.h"
 #include "mernav/model/mprogramturninsuccession.h"
 #include "mernav/model/mprogramturnsimultaneous.h"
+#include "mernav/model/mptastrategy.h"
 #include "mernav/model/munits.h"
 #include "mernav/storage/mdomutils.h"
 #include "mernav/storage/mexception.h"
@@ -13,6 +14,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -82,6 +86,73 @@ const std::type_info &classOf(const QString &typeName)
     return typeid(MProgramTurnAccelerate);
 }
 
+const double none = std::numeric_limits<double>::quiet_NaN();
+
+std::optional<double> given(double value)
+{
+    return std::isnan(value) ? std::nullopt : std::optional<double>(value);
+}
+
+// A ship whose limits leave every value of an order as it is.
+MShipMotionData unlimited()
+{
+    MShipMotionData m = ship(121.0, 41.0, 30.0, 5.0);
+    m.minTurnRadius = 0.0;
+    m.maxSpeed = 1e308;
+    m.acceleration = 1e6;
+    return m;
+}
+
+// Every value of a program to the last bit, then the track of a copy started on a
+// ship: equal fingerprints move a ship the same. An error counts as the outcome.
+QString fingerprint(const std::function<std::unique_ptr<MProgram>()> &make, const Battle *battle)
+{
+    QString text;
+    // Hexadecimal: every bit, the sign of a zero included.
+    const auto hex = [](double value) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%a", value);
+        return QString::fromLatin1(buffer);
+    };
+    const auto add = [&](const char *name, double value) {
+        text += QLatin1Char(' ') + QLatin1String(name) + QLatin1Char('=') + hex(value);
+    };
+    try {
+        const std::unique_ptr<MProgram> made = make();
+        const auto &program = dynamic_cast<const MProgramTurnAccelerate &>(*made);
+        const auto &strategy = dynamic_cast<const MPTAStrategyBiDir &>(*program.strategy());
+        text = QString::fromLatin1(typeid(program).name()) + QLatin1Char(' ') + program.typeName();
+        text += QString::asprintf(" started=%d flags=%d battle=%d given=%d%d%d%d%d%d%d",
+                                  program.isStarted(), program.flags(), program.battle() == battle,
+                                  program.hasX(), program.hasY(), program.hasCourse(),
+                                  program.hasSpeed(), strategy.hasTurnRadius(),
+                                  strategy.hasNewSpeed(), strategy.hasAbsA());
+        add("x", program.x());
+        add("y", program.y());
+        add("course", program.course());
+        add("speed", program.speed());
+        add("latitude", strategy.chartLatitude());
+        add("turnAngle", strategy.turnAngle());
+        add("turnRadius", strategy.turnRadius());
+        add("newSpeed", strategy.newSpeed());
+        add("absA", strategy.absA());
+        const std::unique_ptr<MProgram> copy = program.clone();
+        copy->start(unlimited(), at(12, 0, 0));
+        for (int seconds : {0, 1, 61, 1800, 7200}) {
+            const MKinematicData s = copy->state(at(12, 0, 0).addSecs(seconds));
+            text += QStringLiteral(" |");
+            for (double v :
+                 {s.x, s.y, s.course, s.speed, s.trackSpeed, s.acceleration, s.turnRadius})
+                text += QLatin1Char(' ') + hex(v);
+        }
+    } catch (const MException &e) {
+        text += QStringLiteral(" <error> ") + e.text();
+    } catch (const MathExc &e) {
+        text += QStringLiteral(" <math error> ") + QString::fromLatin1(typeid(e).name());
+    }
+    return text;
+}
+
 } // namespace
 
 class TestMProgramFactory : public QObject
@@ -110,6 +181,10 @@ private slots:
     void startTagReadsAsTheElement();
     void numbersReadAsQtReadsThem_data();
     void numbersReadAsQtReadsThem();
+    void createIsTheElementReadBack_data();
+    void createIsTheElementReadBack();
+    void readBackIsTheElementReadBack_data();
+    void readBackIsTheElementReadBack();
 
 private:
     std::unique_ptr<testutils::IsolatedEnvironment> environment;
@@ -530,6 +605,122 @@ void TestMProgramFactory::numbersReadAsQtReadsThem()
     const auto *law = static_cast<const MPTAStrategyBiDir *>(
         static_cast<const MProgramTurnAccelerate &>(*program).strategy());
     QCOMPARE(std::bit_cast<quint64>(law->newSpeed()), std::bit_cast<quint64>(expected));
+}
+
+// Values whose text is hard to get right: a tie in the 14th digit (which Qt rounds up
+// and std::to_chars to even), thirds, zeros of both signs, the extremes of a double.
+void TestMProgramFactory::createIsTheElementReadBack_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("turnAngle"); // radians; NaN: not given
+    QTest::addColumn<double>("newSpeed");
+    QTest::addColumn<double>("absA");
+    QTest::addColumn<double>("turnRadius");
+
+    const double tie = 1234567890122.5;
+    QTest::newRow("round values") << "turn_accelerate" << M_PI / 2 << 12.0 << 60.0 << 0.3;
+    QTest::newRow("thirds") << "turn_in_succession" << 1.0 / 3 << 10.0 / 3 << 100.0 / 3 << 1.0 / 3;
+    QTest::newRow("tie in the last digit") << "turn_simultaneous" << -tie << -tie << tie << tie;
+    QTest::newRow("zeros") << "turn_accelerate" << -0.0 << 0.0 << -0.0 << 0.0;
+    QTest::newRow("extremes") << "turn_accelerate" << 5e-324 << 1e300 << 4.9e-322 << 1e-300;
+    QTest::newRow("nothing given") << "turn_accelerate" << none << none << none << none;
+    QTest::newRow("some given") << "turn_in_succession" << none << 8.0 << none << 0.25;
+    QTest::newRow("type in capitals") << "TURN_Simultaneous" << 0.5 << 3.0 << none << none;
+    QTest::newRow("unknown type") << "zigzag" << 0.5 << 3.0 << none << none;
+}
+
+// create() no longer builds the element it describes; what it makes must still be what
+// reading that element gives, bit for bit.
+void TestMProgramFactory::createIsTheElementReadBack()
+{
+    QFETCH(QString, type);
+    QFETCH(double, turnAngle);
+    QFETCH(double, newSpeed);
+    QFETCH(double, absA);
+    QFETCH(double, turnRadius);
+
+    Battle *b = battle.get();
+    const QString made = fingerprint(
+        [&] {
+            return MProgramFactory::create(type, b, given(turnAngle), given(newSpeed), given(absA),
+                                           given(turnRadius));
+        },
+        b);
+    const QString read = fingerprint(
+        [&] {
+            QDomDocument document;
+            return MProgramFactory::fromDom(MProgramFactory::toDom(document, type, given(turnAngle),
+                                                                   given(newSpeed), given(absA),
+                                                                   given(turnRadius)),
+                                            b);
+        },
+        b);
+    QCOMPARE(made, read);
+}
+
+void TestMProgramFactory::readBackIsTheElementReadBack_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("initial");     // given a position, course and speed of its own
+    QTest::addColumn<double>("turnAngle"); // radians; NaN: not given
+    QTest::addColumn<double>("newSpeed");
+    QTest::addColumn<double>("absA");
+    QTest::addColumn<double>("turnRadius");
+
+    const double tie = 1234567890122.5;
+    QTest::newRow("started, round values")
+        << "turn_accelerate" << true << false << M_PI / 2 << 12.0 << 60.0 << 0.3;
+    QTest::newRow("started, thirds")
+        << "turn_in_succession" << true << false << 1.0 / 3 << 10.0 / 3 << 100.0 / 3 << 1.0 / 3;
+    QTest::newRow("started, tie in the last digit")
+        << "turn_simultaneous" << true << false << -1.0 << -tie << tie << tie;
+    QTest::newRow("started, zeros")
+        << "turn_accelerate" << true << false << -0.0 << 0.0 << 0.0 << -0.0;
+    QTest::newRow("started, extremes")
+        << "turn_accelerate" << true << false << 5e-324 << 1e300 << 4.9e-322 << 1e-300;
+    QTest::newRow("started, nothing given")
+        << "turn_accelerate" << true << false << none << none << none << none;
+    QTest::newRow("started with initial values")
+        << "turn_accelerate" << true << true << 0.7 << 9.0 << none << none;
+    QTest::newRow("unstarted, some given")
+        << "turn_in_succession" << false << false << 0.5 << 8.0 << none << 0.25;
+    QTest::newRow("unstarted with initial values")
+        << "turn_simultaneous" << false << true << -0.5 << none << 20.0 << none;
+}
+
+// The history keeps a copy of each program and a follower makes its orders from it
+// with readBack(); they must be the orders reading the program's element would give.
+void TestMProgramFactory::readBackIsTheElementReadBack()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, started);
+    QFETCH(bool, initial);
+    QFETCH(double, turnAngle);
+    QFETCH(double, newSpeed);
+    QFETCH(double, absA);
+    QFETCH(double, turnRadius);
+
+    Battle *b = battle.get();
+    std::unique_ptr<MProgramTurnAccelerate> program = MProgramFactory::blank(type);
+    QVERIFY(program);
+    const auto value = [initial](double v) {
+        return initial ? std::optional<double>(v) : std::nullopt;
+    };
+    program->setUp(b, value(122.123456789), value(-41.98765432), value(2.5), value(-3.25),
+                   given(turnAngle), given(turnRadius), given(newSpeed), given(absA));
+    if (started)
+        program->start(unlimited(), at(11, 30, 0));
+    program->setFlags(MProgram::FromGroup);
+
+    const QString readBack = fingerprint([&] { return program->readBack(b); }, b);
+    const QString read = fingerprint(
+        [&] {
+            QDomDocument document;
+            return MProgramFactory::fromDom(program->toDom(document), b);
+        },
+        b);
+    QCOMPARE(readBack, read);
 }
 
 QTEST_GUILESS_MAIN(TestMProgramFactory)

@@ -1,5 +1,6 @@
 #include "mernav/model/mprogramfactory.h"
 #include "mernav/model/mprogramturnaccelerate.h"
+#include "mernav/model/mptastrategy.h"
 #include "mernav/model/munits.h"
 #include "mernav/storage/mexception.h"
 #include "navkin/navkin.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -106,6 +108,8 @@ private slots:
     void restOfProgram();
     void writeAndReadBack_data();
     void writeAndReadBack();
+    void numbersAreWrittenAsQtWritesThem_data();
+    void numbersAreWrittenAsQtWritesThem();
     void cloneIsEqualAndIndependent();
     void cloneBindsStrategyToCopy();
     void randomProgramsAreContinuous();
@@ -447,6 +451,52 @@ void TestMProgramTurnAccelerate::writeAndReadBack()
              qPrintable(QString::number(back.acceleration, 'g', 17)));
     QVERIFY2(close(back.turnRadius, turnRadius),
              qPrintable(QString::number(back.turnRadius, 'g', 17)));
+}
+
+void TestMProgramTurnAccelerate::numbersAreWrittenAsQtWritesThem_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("round") << 90.0;
+    QTest::newRow("third, rounded down") << 1.0 / 3;
+    QTest::newRow("two thirds, rounded up") << -2.0 / 3;
+    QTest::newRow("carry into the next power") << 9.9999999999997;
+    QTest::newRow("carry to a power of zero") << 0.99999999999997;
+    QTest::newRow("carry to a three-digit power") << 9.9999999999997e99;
+    QTest::newRow("carry from a three-digit power") << -9.9999999999997e-100;
+    QTest::newRow("tie rounded up by Qt") << 1234567890122.5;
+    QTest::newRow("tie, odd digit") << 1234567890123.5;
+    QTest::newRow("nines kept") << 0.000123456789099949;
+    QTest::newRow("last digit rounded up") << 1.2345678901236;
+    // A 5 in the fourteenth digit that is no tie: the rest of the value decides.
+    QTest::newRow("five, first") << 1.2345678901235;
+    QTest::newRow("five, second") << 1.2345678901245;
+    QTest::newRow("five, third") << 0.30000000000005;
+    QTest::newRow("five, negative") << -7.7777777777775;
+    QTest::newRow("five, carry") << 9.9999999999995;
+    QTest::newRow("five, smallest scale") << 2.0000000000005e-9;
+    QTest::newRow("five, largest scale") << 3.0000000000005e12;
+    QTest::newRow("five, beyond the scales") << 4.0000000000005e-12;
+    QTest::newRow("smallest") << 5e-324;
+    QTest::newRow("largest") << std::numeric_limits<double>::max();
+    QTest::newRow("power of ten") << 1e23;
+}
+
+// The record's numbers are made without Qt; they must be Qt's text, and read back as
+// Qt's text reads back.
+void TestMProgramTurnAccelerate::numbersAreWrittenAsQtWritesThem()
+{
+    QFETCH(double, value);
+
+    const QString qt = QString::number(value, 'e', 12);
+    auto p = program(battle.get(), std::nullopt, std::nullopt, std::nullopt, value);
+    p->start(ship(121.0, 41.0, 0.0, 5.0), at(12, 0, 0));
+    QDomDocument document;
+    QCOMPARE(p->toDom(document).attribute(QStringLiteral("AbsA")), qt);
+
+    const std::optional<double> read = MPTAStrategyBiDir::writtenValue(value);
+    QVERIFY(read);
+    const double expected = qt.toDouble();
+    QCOMPARE(std::memcmp(&*read, &expected, sizeof expected), 0);
 }
 
 void TestMProgramTurnAccelerate::cloneIsEqualAndIndependent()

@@ -137,7 +137,9 @@ void TestMShip::historyKeepsTenWithGlobalSerials()
     // One counter for every object: a's and b's records interleave.
     QCOMPARE(b->history().front().serial, a->history().front().serial + 1);
     QCOMPARE(a->history()[0].serial, a->history()[1].serial + 2);
-    QCOMPARE(a->history().front().programElement.tagName(), QStringLiteral("Program"));
+    // A copy: the ship's own program may change, the record may not.
+    QVERIFY(a->history().front().program);
+    QVERIFY(a->history().front().program.get() != a->program());
 }
 
 void TestMShip::motionDataFromClass()

@@ -14,6 +14,7 @@
 #include "mernav/record/meventstate.h"
 #include "mernav/storage/mdomutils.h"
 #include "mernav/storage/mexception.h"
+#include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/mseamap.h"
 
 #include "battlefixture.h"
@@ -123,6 +124,16 @@ QString failure(const std::function<void()> &action)
     return QStringLiteral("<no error>");
 }
 
+// What a call gives: its text, or the error it throws.
+QString outcome(const std::function<QString()> &call)
+{
+    try {
+        return call();
+    } catch (const MException &e) {
+        return QStringLiteral("<error> ") + e.text();
+    }
+}
+
 QString datedName(const MEvent &event)
 {
     return QStringLiteral("%1@%2").arg(event.objectName()).arg(noon.secsTo(event.date()) / 60);
@@ -181,6 +192,8 @@ private slots:
     void collisionGoesToLog();
     void seaMap();
     void factoryRejectsUnknownType();
+    void recordTextIsTheElementText_data();
+    void recordTextIsTheElementText();
 };
 
 void TestMEventKinds::kinds_data()
@@ -751,16 +764,17 @@ void TestMEventKinds::programExecutedKeepsHandedOverElement()
     QVERIFY(!event.program());
     QCOMPARE(alpha->program()->flags(), int(MEvent::SavedUser));
     QCOMPARE(alpha->history().front().time, at);
-    const QString handedOver = text(alpha->history().front().programElement);
+    QDomDocument document;
+    const QString handedOver = text(alpha->history().front().program->toDom(document));
     const QString expected =
         QStringLiteral("<Event Flags=\"SavedUser\" Type=\"Program\">%1</Event>").arg(handedOver);
     QCOMPARE(elementOf(event), normalised(expected));
-    QCOMPARE(text(event.savedElement()), handedOver);
+    QCOMPARE(text(event.savedProgram()->toDom(document)), handedOver);
 
     // A later order changes the ship, not what the record says of this one.
     alpha->setProgram(MProgramFactory::createTurnAccelerate(scene.battle.get(), -M_PI / 4, 5.0),
                       noon.addSecs(1200));
-    QVERIFY(text(alpha->history().front().programElement) != handedOver);
+    QVERIFY(text(alpha->history().front().program->toDom(document)) != handedOver);
     QCOMPARE(elementOf(event), normalised(expected));
 }
 
@@ -887,4 +901,132 @@ void TestMEventKinds::factoryRejectsUnknownType()
 }
 
 QTEST_GUILESS_MAIN(TestMEventKinds)
+void TestMEventKinds::recordTextIsTheElementText_data()
+{
+    QTest::addColumn<Maker>("maker");
+    QTest::addColumn<bool>("executed"); // executed first, as the record takes it
+    QTest::addColumn<QDateTime>("date");
+
+    // Names and values a writer gets wrong: markup, quotes, white space an attribute
+    // would lose, letters outside ASCII, nothing at all.
+    const QString awkward = QStringLiteral(
+        "Mikasa \"<flag>\" & 'Co'\tA\nB\rC \u041C\u0438\u043A\u0430\u0441\u0430 \U0001F6A2");
+    const QString awkwardXml =
+        QStringLiteral("Mikasa &quot;&lt;flag>&quot; &amp; &apos;Co&apos;&#9;A&#10;B&#13;C "
+                       "\u041C\u0438\u043A\u0430\u0441\u0430 \U0001F6A2");
+    const QDateTime seconds = noon.addSecs(75);
+    const QDateTime milliseconds = noon.addMSecs(1001);
+
+    // Read without the scene where the names are of no ship of it.
+    const auto fromXml = [](const QString &xml, const QString &objectName, bool scene = true) {
+        return Maker([xml, objectName, scene](Battle *battle) {
+            return read(xml, objectName, scene ? battle : nullptr);
+        });
+    };
+    QTest::newRow("Program pending, initial values")
+        << fromXml(
+               QStringLiteral("<Event Flags='SavedUser' Type='Program'><Program "
+                              "Type='turn_accelerate' TurnAngle='-3.3333333333333e+01' "
+                              "X='E 125D 30M 15.5S' Y='S 35D 15M 0S' Course='271.5' Speed='0.1' "
+                              "AbsA='1.234567890122e+12'/></Event>"),
+               awkward)
+        << false << noon;
+    QTest::newRow("Program executed") << Maker([](Battle *battle) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventProgram>(
+            MProgramFactory::createTurnAccelerate(battle, 1.0 / 3.0, 7.7777777777777, 0.0),
+            QStringLiteral("Alpha"), noon.addSecs(600));
+    }) << true << noon.addSecs(600);
+    QTest::newRow("group order executed")
+        << Maker([milliseconds](Battle *battle) -> std::unique_ptr<MEvent> {
+               return std::make_unique<MEventProgram>(
+                   MProgramFactory::createTurnInSuccession(battle, -M_PI / 2, 5.0),
+                   QStringLiteral("First Division"), milliseconds);
+           })
+        << true << milliseconds;
+    QTest::newRow("CreateGroup nested, awkward names")
+        << fromXml(QStringLiteral("<Event Flags='Player' Type='CreateGroup'><Ships Name='%1'>"
+                                  "<Ships Name=''><Ship Name='%1'/></Ships><Ship Name='Bravo'/>"
+                                  "</Ships></Event>")
+                       .arg(awkwardXml),
+                   QStringLiteral("AllShips"), false)
+        << false << seconds;
+    QTest::newRow("CreateGroup of the scene with a side")
+        << Maker([](Battle *battle) -> std::unique_ptr<MEvent> {
+               battle->header()->setSideName(2, QStringLiteral("Nippon \"<&>\" \u65E5\u672C"));
+               MShips *ships = battle->ships();
+               return std::make_unique<MEventGroupCreate>(
+                   QStringLiteral("AllShips"), battle, QStringLiteral("Van"), 2,
+                   BattleObjects{ships->find(QStringLiteral("Alpha")),
+                                 ships->find(QStringLiteral("Bravo"))},
+                   noon);
+           })
+        << false << noon;
+    QTest::newRow("AddToGroup") << Maker([awkward](Battle *battle) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventGroupAdd>(awkward, QString(), battle, noon);
+    }) << false << milliseconds;
+    QTest::newRow("RemoveGroup") << Maker([](Battle *battle) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventGroupRemove>(QString(), battle, noon);
+    }) << false << noon;
+    QTest::newRow("RenameGroup") << Maker([awkward](Battle *battle) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventGroupRename>(QStringLiteral("ms"), awkward, battle, noon);
+    }) << false << seconds;
+    QTest::newRow("State with text, comment and CDATA")
+        << fromXml(QStringLiteral(
+                       "<Event Flags='SavedUser' Type='State'><State Side='%1'><!-- kept -->"
+                       "<Program Type='turn_accelerate' TurnAngle='0' X='125E00.000' "
+                       "Y='35N00.000'>a &lt; b &amp; \"c\"<![CDATA[x <y> & z]]></Program>"
+                       "<T0 Y='1905' M='5' D='27' h='12' m='0' s='1' ms='2'/></State></Event>")
+                       .arg(awkwardXml),
+                   awkward)
+        << false << noon;
+    QTest::newRow("State of the scene") << Maker([](Battle *battle) -> std::unique_ptr<MEvent> {
+        QDomDocument document;
+        BattleObject *alpha = battle->ships()->find(QStringLiteral("Alpha"));
+        return std::make_unique<MEventState>(QStringLiteral("Alpha"), alpha->stateToDom(document),
+                                             noon);
+    }) << false << noon;
+    QTest::newRow("Side named") << Maker([](Battle *battle) -> std::unique_ptr<MEvent> {
+        battle->header()->setSideName(
+            1, QStringLiteral("\u0420\u043E\u0441\u0441\u0438\u044F & <Co>"));
+        return std::make_unique<MEventSide>(QStringLiteral("First Division"), 1, noon);
+    }) << true << noon;
+    QTest::newRow("Side neutral") << Maker([awkward](Battle *) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventSide>(awkward, -1, noon);
+    }) << false << seconds;
+    QTest::newRow("Collision") << Maker([awkward](Battle *battle) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventCollision>(QString(), awkward, battle, noon);
+    }) << true << noon;
+    QTest::newRow("Clear") << Maker([awkward](Battle *) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventClear>(awkward, noon);
+    }) << false << milliseconds;
+    QTest::newRow("SeaMap refuses both") << Maker([](Battle *) -> std::unique_ptr<MEvent> {
+        return std::make_unique<MEventSeaMap>(noon, QRectF(121.0, 31.0, 5.0, 4.0));
+    }) << false << noon;
+}
+
+// The record's text is written straight from the event; it must be the text of the
+// record element, byte for byte, or saved records would change.
+void TestMEventKinds::recordTextIsTheElementText()
+{
+    QFETCH(Maker, maker);
+    QFETCH(bool, executed);
+    QFETCH(QDateTime, date);
+
+    Scene scene(true);
+    std::unique_ptr<MEvent> event = maker(scene.battle.get());
+    event->setDate(date);
+    if (executed) {
+        event->execute();
+        event->setFlags(MEvent::Player);
+    }
+    const QString fromElement = outcome([&] {
+        QDomDocument document;
+        QString text = MDomUtils::toString(MEvents::toRecordElement(*event, document), 1);
+        while (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    });
+    QCOMPARE(outcome([&] { return MEvents::recordText(*event); }), fromElement);
+}
+
 #include "tst_meventkinds.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 QDomElement parse(const QString &xml)
 {
@@ -44,6 +46,8 @@ private slots:
     void newDocumentDeclaration();
     void serialisationIsStable();
     void serialisationRoundTrips();
+    void writtenFromValuesAsFromTheTree_data();
+    void writtenFromValuesAsFromTheTree();
     void quotedElementsAreBounded_data();
     void quotedElementsAreBounded();
     void readsAsQtDoes_data();
@@ -254,6 +258,58 @@ void TestMDomUtils::serialisationRoundTrips()
     QCOMPARE(root.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("Fuji & <x>"));
     QCOMPARE(root.firstChildElement(QStringLiteral("Data")).text(), QStringLiteral("x < y"));
     QVERIFY(once.contains(QStringLiteral("\n  <Empty/>\n")));
+}
+
+void TestMDomUtils::writtenFromValuesAsFromTheTree_data()
+{
+    QTest::addColumn<int>("indent");
+    QTest::newRow("indented") << 2;
+    QTest::newRow("one line") << -1;
+}
+
+// The record writes its entries from values; the text must be the one the same tree
+// gives, whatever the order and the kind of the values.
+void TestMDomUtils::writtenFromValuesAsFromTheTree()
+{
+    QFETCH(int, indent);
+
+    const QString awkward = QStringLiteral("a\"b<&>\n\t\rc' \u00E9\u65E5");
+    const QString longLatin1 = QStringLiteral("x&y<z\"").repeated(8); // more than kept inline
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("Root"));
+    root.setAttribute(QStringLiteral("Name"), QStringLiteral("first"));
+    root.setAttribute(QStringLiteral("m"), qint64(-7));
+    root.setAttribute(QStringLiteral("Y"), std::numeric_limits<qint64>::min());
+    root.setAttribute(QStringLiteral("Name"), awkward); // replaces the first
+    root.setAttribute(QStringLiteral("Long"), longLatin1);
+    root.setAttribute(QStringLiteral("Short"), QStringLiteral("<\"&\t>"));
+    QDomElement empty = document.createElement(QStringLiteral("Empty"));
+    empty.setAttribute(QStringLiteral("X"), QString());
+    root.appendChild(empty);
+    QDomElement kept = document.createElement(QStringLiteral("Kept"));
+    kept.setAttribute(QStringLiteral("Text"), awkward);
+    kept.appendChild(document.createComment(QStringLiteral(" note ")));
+    kept.appendChild(document.createElement(QStringLiteral("Inner")));
+    QDomElement text = document.createElement(QStringLiteral("Text"));
+    text.appendChild(document.createTextNode(awkward));
+    kept.appendChild(text);
+    root.appendChild(kept);
+
+    MDomUtils::TextWriter writer(indent);
+    writer.startElement(QStringLiteral("Root"));
+    writer.attribute(QStringLiteral("Short"), QLatin1String("<\"&\t>"));
+    writer.attribute(QStringLiteral("Name"), QStringLiteral("first"));
+    writer.attribute(QStringLiteral("Long"), QLatin1String(longLatin1.toLatin1()));
+    writer.attribute(QStringLiteral("Y"), std::numeric_limits<qint64>::min());
+    writer.attribute(QStringLiteral("m"), qint64(-7));
+    writer.attribute(QStringLiteral("Name"), awkward);
+    writer.startElement(QStringLiteral("Empty"));
+    writer.attribute(QStringLiteral("X"), QString());
+    writer.endElement();
+    writer.node(kept); // a kept tree inside one written from values
+    writer.endElement();
+
+    QCOMPARE(writer.take(), MDomUtils::toString(root, indent));
 }
 
 void TestMDomUtils::quotedElementsAreBounded_data()
