@@ -17,6 +17,9 @@ namespace {
 using benchfixture::Layout;
 using benchfixture::TickFixture;
 
+// 32 runs of the registry: 384 s of battle at the fastest speed.
+constexpr int followerTicks = 128;
+
 void BM_Tick(benchmark::State &state)
 {
     TickFixture fixture(int(state.range(0)));
@@ -115,10 +118,15 @@ BENCHMARK(BM_GameColumnsTickAndStates)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond);
+// The followers' ticks differ: every fourth runs the registry, and the orders of their first
+// plans travel down the columns for minutes. A fixed count measures the same ticks in
+// every run, however fast they go; left to itself the library would average over more
+// ticks for a faster build, and so over more of the costly ones.
 BENCHMARK(BM_GameFollowersTickAndStates)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Iterations(followerTicks)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShipStatesOnly)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickWithoutOrders)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -147,14 +147,10 @@ bool MAIChasingTracks::steeredThrough(const BattleObject *leader) const
     // A leader that follows a ship of her own under automatic control stops only for
     // a moment (a full stop near her leader, an evasion) unless she is holding back
     // herself; her next run puts her under way again.
-    for (const MAI *ai : _owner->ais()) {
-        const auto *chasing = dynamic_cast<const MAIChasing *>(ai);
-        if (!chasing || chasing->follower() != leader || chasing->isFinished() ||
-            chasing->controlMode() != MAI::Automatic)
-            continue;
-        return !chasing->tracksPF()->holdingBack() && !chasing->tracksCF()->holdingBack();
-    }
-    return false;
+    const MAIChasing *chasing = _owner->chasingOf(leader);
+    if (!chasing || chasing->isFinished() || chasing->controlMode() != MAI::Automatic)
+        return false;
+    return !chasing->tracksPF()->holdingBack() && !chasing->tracksCF()->holdingBack();
 }
 
 bool MAIChasingTracks::holdBack(const QDateTime &t)

@@ -7,6 +7,7 @@
 #include "mernav/model/munits.h"
 #include "mernav/storage/mseamap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,55 +39,130 @@ MAICollisions::MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *
 
 MAICollisions::~MAICollisions() = default;
 
+std::vector<std::uint32_t> MAICollisions::nearby(const QDateTime &t) const
+{
+    const Battle *battle = _owner->battle();
+    const ChartDistance distance(battle->seaMap());
+    const double reach = MAIChasingTracks::lagFor(_follower, t) * _follower->maxSpeed(t);
+    const MKinematicData own = battle->stateAt(_follower, t);
+    // The shared states, only those in the cells around the follower.
+    const MTickStates &states = battle->tickStates();
+    std::vector<std::uint32_t> near;
+    states.near(chartMiles(battle, own.x, own.y), reach, near);
+    std::vector<std::uint32_t> found;
+    const MTickStates::Instant now = states.instant(t);
+    for (const std::uint32_t i : near) {
+        const MKinematicData other = states.stateAt(i, now);
+        const MTickState &entry = states.entry(i);
+        // Ships still in the database are not on the chart.
+        if (entry.ship == _follower || !entry.placed)
+            continue;
+        if (distance(own, other) < reach)
+            found.push_back(i);
+    }
+    // The table lists the ships in their set order.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 BattleObjects MAICollisions::candidates(const QDateTime &t) const
 {
     const Battle *battle = _owner->battle();
+    BattleObjects found;
+    if (t == battle->currentTime()) {
+        const MTickStates &states = battle->tickStates();
+        for (const std::uint32_t i : nearby(t))
+            found.insert(states.entry(i).ship);
+        return found;
+    }
     const MShips *ships = battle->ships();
     const ChartDistance distance(battle->seaMap());
     const double reach = MAIChasingTracks::lagFor(_follower, t) * _follower->maxSpeed(t);
     const MKinematicData own = battle->stateAt(_follower, t);
-    BattleObjects found;
-    const auto consider = [&](MShip *ship, const MKinematicData &other) {
+    for (BattleObject *object : ships->collect(BattleObject::Ships)) {
+        auto *ship = dynamic_cast<MShip *>(object);
         // Ships still in the database are not on the chart.
-        if (ship == _follower || ships->findShip(ship->name()) != ship)
-            return;
-        if (distance(own, other) < reach)
+        if (!ship || ship == _follower || ships->findShip(ship->name()) != ship)
+            continue;
+        if (distance(own, ship->state(t)) < reach)
             found.insert(ship);
-    };
-    if (t == battle->currentTime()) {
-        // The shared states, only those in the cells around the follower.
-        const MTickStates &states = battle->tickStates();
-        const QPointF at = chartMiles(battle, own.x, own.y);
-        states.visitNear(at, reach, [&](const MTickState &entry) {
-            consider(entry.ship, battle->stateAt(entry.ship, t));
-        });
-        return found;
     }
-    for (BattleObject *object : ships->collect(BattleObject::Ships))
-        if (auto *ship = dynamic_cast<MShip *>(object))
-            consider(ship, ship->state(t));
     return found;
 }
 
-std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime &t) const
+namespace {
+// How the look-ahead steps through one lag: half a length at full speed, unless that
+// takes more than predictionSteps looks to cover the lag. A hull of a millimetre or a
+// speed of a million knots would otherwise keep the clock waiting for millions of them.
+// Such a ship is seen more coarsely; every real one keeps its step.
+bool lookAhead(const BattleObject *follower, const QDateTime &t, double &lag, double &step)
 {
-    const BattleObjects near = candidates(t);
+    lag = MAIChasingTracks::lagFor(follower, t);
+    if (!(lag >= 0.0))
+        return false;
+    step = follower->length() / (2.0 * follower->maxSpeed(t));
+    if (!(step >= lag / predictionSteps))
+        step = lag / predictionSteps;
+    return true;
+}
+
+// With no lag (or a step beyond any battle) one look is all there is.
+bool oneLook(double step)
+{
+    return !(step > 0.0) || std::isinf(step);
+}
+} // namespace
+
+std::optional<MAICollisions::Prediction> MAICollisions::predictAhead(const QDateTime &t) const
+{
+    const std::vector<std::uint32_t> near = nearby(t);
     if (near.empty())
         return std::nullopt;
     const Battle *battle = _owner->battle();
     const ChartDistance distance(battle->seaMap());
-    const double lag = MAIChasingTracks::lagFor(_follower, t);
-    if (!(lag >= 0.0))
+    double lag = 0.0;
+    double step = 0.0;
+    if (!lookAhead(_follower, t, lag, step))
         return std::nullopt;
-    // Half a length at full speed, unless that takes more than predictionSteps looks
-    // to cover the lag: a hull of a millimetre or a speed of a million knots would
-    // otherwise keep the clock waiting for millions of them. Such a ship is seen
-    // more coarsely; every real one keeps its step.
-    double step = _follower->length() / (2.0 * _follower->maxSpeed(t));
-    if (!(step >= lag / predictionSteps))
-        step = lag / predictionSteps;
+    // Every follower near these ships asks them for the same instants: the shared
+    // states keep them for the step.
+    const MTickStates &states = battle->tickStates();
+    const std::ptrdiff_t self = states.indexOf(_follower);
     for (int k = 0; k <= predictionSteps; ++k) {
         // Counted, not summed, so that the last step lands where it should.
+        const double tau = k * step;
+        if (tau > lag)
+            break;
+        const MTickStates::Instant at = states.instant(addHours(t, tau));
+        const MKinematicData own =
+            self >= 0 ? states.stateAt(std::size_t(self), at) : battle->stateAt(_follower, at.at);
+        for (const std::uint32_t i : near) {
+            const MKinematicData other = states.stateAt(i, at);
+            MShip *ship = states.entry(i).ship;
+            const double reach = (ship->length() + _follower->length()) / 2.0;
+            if (distance(own, other) < reach)
+                return Prediction{at.at, ship};
+        }
+        if (oneLook(step))
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime &t) const
+{
+    const Battle *battle = _owner->battle();
+    if (t == battle->currentTime())
+        return predictAhead(t);
+    const BattleObjects near = candidates(t);
+    if (near.empty())
+        return std::nullopt;
+    const ChartDistance distance(battle->seaMap());
+    double lag = 0.0;
+    double step = 0.0;
+    if (!lookAhead(_follower, t, lag, step))
+        return std::nullopt;
+    for (int k = 0; k <= predictionSteps; ++k) {
         const double tau = k * step;
         if (tau > lag)
             break;
@@ -98,8 +174,7 @@ std::optional<MAICollisions::Prediction> MAICollisions::predict(const QDateTime 
             if (distance(own, other) < reach)
                 return Prediction{at, ship};
         }
-        // With no lag (or a step beyond any battle) one look is all there is.
-        if (!(step > 0.0) || std::isinf(step))
+        if (oneLook(step))
             break;
     }
     return std::nullopt;

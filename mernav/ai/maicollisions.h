@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class MAIs;
 
@@ -36,6 +38,11 @@ public:
     std::optional<Prediction> predict(const QDateTime &t) const;
 
 private:
+    // At the battle's current time: the candidates as indices of the shared states, in
+    // the ships' set order.
+    std::vector<std::uint32_t> nearby(const QDateTime &t) const;
+    std::optional<Prediction> predictAhead(const QDateTime &t) const;
+
     MAIs *_owner = nullptr;
     BattleObject *_follower = nullptr;
     BattleObject *_leader = nullptr;

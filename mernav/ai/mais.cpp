@@ -55,6 +55,7 @@ MAIChasing *MAIs::addChasing(BattleObject *follower, BattleObject *leader)
     auto chasing = std::make_unique<MAIChasing>(this, follower, leader);
     MAIChasing *added = chasing.get();
     _ais.push_back(std::move(chasing));
+    _chasing[follower] = added;
     return added;
 }
 
@@ -82,6 +83,9 @@ void MAIs::takeIf(const std::function<bool(const MAI *)> &condition)
     std::vector<std::unique_ptr<MAI>> going;
     for (auto it = _ais.begin(); it != _ais.end();) {
         if (condition(it->get())) {
+            const auto chasing = _chasing.find((*it)->object());
+            if (chasing != _chasing.end() && chasing->second == it->get())
+                _chasing.erase(chasing);
             going.push_back(std::move(*it));
             it = _ais.erase(it);
         } else {
@@ -115,6 +119,12 @@ std::vector<MAI *> MAIs::ais() const
     for (const auto &ai : _ais)
         list.push_back(ai.get());
     return list;
+}
+
+MAIChasing *MAIs::chasingOf(const BattleObject *follower) const
+{
+    const auto found = _chasing.find(follower);
+    return found == _chasing.end() ? nullptr : found->second;
 }
 
 void MAIs::slotBattleInfoChanged(const BattleInfo &info)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class BattleObject;
@@ -46,6 +47,8 @@ public:
 
     // In the order they were added.
     std::vector<MAI *> ais() const;
+    // The connection that steers `follower` (a ship has at most one), null for none.
+    MAIChasing *chasingOf(const BattleObject *follower) const;
     QDateTime lastRun() const { return _lastRun; }
     // The battle while it exists; null once it is gone or for a registry without one.
     Battle *liveBattle() const { return _liveBattle.data(); }
@@ -68,6 +71,8 @@ private:
     void takeIf(const std::function<bool(const MAI *)> &condition);
 
     std::vector<std::unique_ptr<MAI>> _ais;
+    // The same by follower: every follower that holds back asks after its leader's.
+    std::unordered_map<const BattleObject *, MAIChasing *> _chasing;
     QDateTime _lastRun;
     // A connection going with the registry must not touch a battle deleted first.
     QPointer<Battle> _liveBattle;

@@ -58,7 +58,163 @@ quint64 cellKey(qint64 gx, qint64 gy)
 {
     return (quint64(quint32(qint32(gx))) << 32) | quint64(quint32(qint32(gy)));
 }
+
+// The tables below are open addressing with linear probing, twice as many slots as keys:
+// a lookup is one or two reads, and a rebuild reuses the memory of the last one.
+std::size_t tableSize(std::size_t count)
+{
+    std::size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    return size;
+}
+
+std::size_t mix(quint64 key)
+{
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return std::size_t(key);
+}
+
+// The look-ahead states: a row per ship (rows are shared by ships whose indices differ by
+// a multiple of their count), a lane per instant, lanes given to instants in the order
+// they are first asked for. Followers near each other ask for the same ships one after
+// another, so a row is mostly read back before another ship takes it.
+constexpr std::size_t aheadRows = 512;
+constexpr std::size_t aheadLanes = 32;
+// Instants known at once; beyond that the lanes are handed out afresh.
+constexpr std::size_t instantSlots = 128;
 } // namespace
+
+// The entry of every ship by its address.
+struct MTickStates::Slots
+{
+    std::vector<const BattleObject *> keys; // null: a free slot
+    std::vector<std::uint32_t> values;
+    std::size_t mask = 0;
+
+    void build(const std::vector<MTickState> &entries)
+    {
+        const std::size_t size = tableSize(entries.size());
+        keys.assign(size, nullptr);
+        values.assign(size, 0);
+        mask = size - 1;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::size_t h = mix(quintptr(entries[i].ship)) & mask;
+            while (keys[h])
+                h = (h + 1) & mask;
+            keys[h] = entries[i].ship;
+            values[h] = std::uint32_t(i);
+        }
+    }
+
+    std::ptrdiff_t find(const BattleObject *object) const
+    {
+        if (!object)
+            return -1;
+        for (std::size_t h = mix(quintptr(object)) & mask;; h = (h + 1) & mask) {
+            if (keys[h] == object)
+                return values[h];
+            if (!keys[h])
+                return -1;
+        }
+    }
+};
+
+// The entries by cell of one size.
+struct MTickStates::Grid
+{
+    // A cell's key and its [first, last) in `order`; last 0 marks a free slot. Key and
+    // run side by side: a lookup reads one place.
+    struct Cell
+    {
+        quint64 key = 0;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+    };
+
+    double cell = 0.0;
+    // Entry indices grouped by cell, ascending within each cell.
+    std::vector<std::uint32_t> order;
+    std::vector<Cell> cells;
+    std::vector<std::uint32_t> used; // the slots of the cells, in no particular order
+    // Entries whose position has no cell (not finite, or beyond the keys' range).
+    std::vector<std::uint32_t> outside;
+    std::vector<std::uint32_t> slotOf; // of each entry while building
+    std::size_t mask = 0;
+
+    std::pair<std::uint32_t, std::uint32_t> run(quint64 key) const
+    {
+        for (std::size_t h = mix(key) & mask;; h = (h + 1) & mask) {
+            const Cell &slot = cells[h];
+            if (slot.last == 0)
+                return {0, 0};
+            if (slot.key == key)
+                return {slot.first, slot.last};
+        }
+    }
+
+    void build(const std::vector<MTickState> &entries, double size)
+    {
+        cell = size;
+        const std::size_t capacity = tableSize(entries.size());
+        cells.assign(capacity, Cell());
+        mask = capacity - 1;
+        used.clear();
+        outside.clear();
+        slotOf.assign(entries.size(), std::uint32_t(-1));
+        // Counted first, each entry's cell remembered...
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            qint64 gx = 0;
+            qint64 gy = 0;
+            if (!cellOf(entries[i].miles, cell, gx, gy)) {
+                outside.push_back(std::uint32_t(i));
+                continue;
+            }
+            const quint64 key = cellKey(gx, gy);
+            std::size_t h = mix(key) & mask;
+            while (cells[h].last != 0 && cells[h].key != key)
+                h = (h + 1) & mask;
+            if (cells[h].last == 0) {
+                cells[h].key = key;
+                used.push_back(std::uint32_t(h));
+            }
+            ++cells[h].last;
+            slotOf[i] = std::uint32_t(h);
+        }
+        // ...then every cell given its run, and the entries laid out in index order.
+        std::uint32_t next = 0;
+        for (const std::uint32_t h : used) {
+            const std::uint32_t count = cells[h].last;
+            cells[h].first = cells[h].last = next;
+            next += count;
+        }
+        order.resize(next);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (slotOf[i] != std::uint32_t(-1))
+                order[cells[slotOf[i]].last++] = std::uint32_t(i);
+    }
+};
+
+struct MTickStates::Ahead
+{
+    const MShip *ship = nullptr;
+    const MProgram *program = nullptr;
+    int serial = -1;
+    quint32 stamp = 0;
+    quint32 filled = 0; // a bit per lane
+    struct Look
+    {
+        qint64 at = 0; // milliseconds since the epoch
+        MKinematicData state;
+    };
+    Look looks[aheadLanes];
+};
+
+MTickStates::MTickStates(const Battle *battle, const QDateTime &at) : _battle(battle), _at(at) {}
+
+MTickStates::~MTickStates() = default;
 
 const std::vector<MTickState> &MTickStates::entries() const
 {
@@ -67,6 +223,11 @@ const std::vector<MTickState> &MTickStates::entries() const
     _checkPrograms = true;
     update();
     return _entries;
+}
+
+bool MTickStates::current(const MTickState &entry) const
+{
+    return entry.program == entry.ship->program() && entry.serial == lastSerial(entry.ship);
 }
 
 void MTickStates::fill(MTickState &entry) const
@@ -78,11 +239,56 @@ void MTickStates::fill(MTickState &entry) const
     entry.miles = QPointF(entry.state.x * 60.0 * _milesX, entry.state.y * 60.0 * _milesY);
 }
 
+void MTickStates::refresh(MTickState &entry) const
+{
+    // An order given without an event still shows at once. Every program comes with a
+    // history serial: while none has been given since every entry was checked, all are.
+    if (BattleObject::historySerialsGiven() == _checkedSerials || current(entry))
+        return;
+    fill(entry);
+    dropGrids();
+    _longest = std::max(_longest, entry.ship->length());
+}
+
+void MTickStates::dropGrids() const
+{
+    _liveGrids = 0;
+}
+
+void MTickStates::collect() const
+{
+    // The leaves change only with the tree's revision; names too, and with them which
+    // ship of a name is the placed one.
+    std::vector<MShip *> ships;
+    if (_root) {
+        const BattleObjects leaves = _root->collect(BattleObject::Ships);
+        ships.reserve(leaves.size());
+        for (BattleObject *leaf : leaves)
+            if (auto *ship = dynamic_cast<MShip *>(leaf))
+                ships.push_back(ship);
+    }
+    bool same = ships.size() == _entries.size();
+    for (std::size_t i = 0; same && i < ships.size(); ++i)
+        same = ships[i] == _entries[i].ship;
+    if (!same) {
+        _entries.assign(ships.size(), MTickState());
+        for (std::size_t i = 0; i < ships.size(); ++i)
+            _entries[i].ship = ships[i];
+        if (!_slots)
+            _slots = std::make_unique<Slots>();
+        _slots->build(_entries);
+    }
+    for (MTickState &entry : _entries)
+        entry.placed = _root && _root->findShip(entry.ship->name()) == entry.ship;
+}
+
 void MTickStates::update() const
 {
-    const QDateTime now = _at.isValid() ? _at : _battle->currentTime();
+    const QDateTime &now = _at.isValid() ? _at : _battle->info().currentTime;
+    const MShips *root = _battle->ships();
     const bool moved = now != _time;
-    if (!moved && !_treeStale && !_checkPrograms)
+    const bool regrown = _treeStale || root != _root || (root && root->revision() != _revision);
+    if (!moved && !regrown && !_checkPrograms)
         return;
     _time = now;
     const MSeaMap *seaMap = _battle->seaMap();
@@ -91,45 +297,32 @@ void MTickStates::update() const
     const bool rescaled = milesX != _milesX || milesY != _milesY;
     _milesX = milesX;
     _milesY = milesY;
+    const int serials = BattleObject::historySerialsGiven();
+    if (!moved && !regrown && !rescaled && serials == _checkedSerials) {
+        _checkPrograms = false;
+        return;
+    }
 
-    bool recount = false;
-    if (_treeStale || moved) {
-        // Once per step the tree is walked again: the list follows whatever it became.
-        std::vector<MShip *> ships;
-        if (const MShips *root = _battle->ships()) {
-            const BattleObjects leaves = root->collect(BattleObject::Ships);
-            ships.reserve(leaves.size());
-            for (BattleObject *leaf : leaves)
-                if (auto *ship = dynamic_cast<MShip *>(leaf))
-                    ships.push_back(ship);
-        }
-        bool same = ships.size() == _entries.size();
-        for (std::size_t i = 0; same && i < ships.size(); ++i)
-            same = ships[i] == _entries[i].ship;
-        if (!same) {
-            _entries.assign(ships.size(), MTickState());
-            _slots.clear();
-            _slots.reserve(ships.size());
-            for (std::size_t i = 0; i < ships.size(); ++i) {
-                _entries[i].ship = ships[i];
-                _slots.emplace(ships[i], i);
-            }
-            recount = true;
-        }
+    if (regrown) {
+        _root = root;
+        _revision = root ? root->revision() : 0;
+        collect();
         _treeStale = false;
     }
-    const bool all = recount || moved || rescaled;
+    const bool all = regrown || moved || rescaled;
+    if (all)
+        ++_aheadStamp;
     bool changed = all;
     for (MTickState &entry : _entries) {
-        if (all || entry.program != entry.ship->program() ||
-            entry.serial != lastSerial(entry.ship)) {
+        if (all || !current(entry)) {
             fill(entry);
             changed = true;
         }
     }
     _checkPrograms = false;
+    _checkedSerials = serials;
     if (changed) {
-        _grids.clear();
+        dropGrids();
         _longest = 0.0;
         for (const MTickState &entry : _entries)
             if (entry.program)
@@ -137,92 +330,141 @@ void MTickStates::update() const
     }
 }
 
-const MTickState *MTickStates::find(const BattleObject *object) const
+std::ptrdiff_t MTickStates::indexOf(const BattleObject *object) const
 {
     update();
-    const auto slot = _slots.find(object);
-    if (slot == _slots.end())
+    return _slots ? _slots->find(object) : -1;
+}
+
+const MTickState *MTickStates::find(const BattleObject *object) const
+{
+    const std::ptrdiff_t index = indexOf(object);
+    if (index < 0)
         return nullptr;
-    MTickState &entry = _entries[slot->second];
-    // An order given without an event still shows at once.
-    if (entry.program != entry.ship->program() || entry.serial != lastSerial(entry.ship)) {
-        fill(entry);
-        _grids.clear();
-        _longest = std::max(_longest, entry.ship->length());
-    }
+    MTickState &entry = _entries[std::size_t(index)];
+    refresh(entry);
     return &entry;
+}
+
+MTickStates::Instant MTickStates::instant(const QDateTime &at) const
+{
+    Instant instant;
+    instant.at = at;
+    instant.stamp = _aheadStamp;
+    instant.now = at == _time;
+    if (!instant.now) {
+        instant.key = at.toMSecsSinceEpoch();
+        instant.lane = laneOf(instant.key);
+    }
+    return instant;
+}
+
+MKinematicData MTickStates::stateAt(std::size_t index, const Instant &at) const
+{
+    // An instant of another step is worked out again.
+    if (at.stamp != _aheadStamp)
+        return stateAt(index, at.at);
+    MTickState &entry = _entries[index];
+    if (at.now) {
+        refresh(entry);
+        return entry.state;
+    }
+    const MShip *ship = entry.ship;
+    if (_ahead.empty())
+        _ahead.resize(aheadRows);
+    Ahead &row = _ahead[index & (aheadRows - 1)];
+    const int serials = BattleObject::historySerialsGiven();
+    // While every entry is current, the entry tells what the ship runs.
+    const bool checked = serials == _checkedSerials;
+    const MProgram *program = checked ? entry.program : ship->program();
+    const int serial = checked ? entry.serial : lastSerial(ship);
+    if (row.stamp != _aheadStamp || row.ship != ship || row.program != program ||
+        row.serial != serial) {
+        row.ship = ship;
+        row.program = program;
+        row.serial = serial;
+        row.stamp = _aheadStamp;
+        row.filled = 0;
+    }
+    Ahead::Look &look = row.looks[at.lane];
+    if (!(row.filled & (1u << at.lane)) || look.at != at.key) {
+        look.at = at.key;
+        look.state = ship->state(at.at);
+        row.filled |= 1u << at.lane;
+    }
+    return look.state;
+}
+
+std::uint32_t MTickStates::laneOf(qint64 key) const
+{
+    if (_instantStamp != _aheadStamp || _instantCount == instantSlots / 2) {
+        _instants.assign(instantSlots, {0, std::uint32_t(-1)});
+        _instantCount = 0;
+        _instantStamp = _aheadStamp;
+    }
+    std::size_t h = mix(quint64(key)) & (instantSlots - 1);
+    while (_instants[h].second != std::uint32_t(-1)) {
+        if (_instants[h].first == key)
+            return _instants[h].second;
+        h = (h + 1) & (instantSlots - 1);
+    }
+    const std::uint32_t lane = std::uint32_t(_instantCount++ % aheadLanes);
+    _instants[h] = {key, lane};
+    return lane;
 }
 
 const MTickStates::Grid &MTickStates::grid(double cell) const
 {
-    for (const auto &grid : _grids)
-        if (grid->cell == cell)
-            return *grid;
-    auto grid = std::make_unique<Grid>();
-    grid->cell = cell;
-    grid->cells.reserve(_entries.size());
-    for (std::size_t i = 0; i < _entries.size(); ++i) {
-        qint64 gx = 0;
-        qint64 gy = 0;
-        if (cellOf(_entries[i].miles, cell, gx, gy))
-            grid->cells.emplace_back(cellKey(gx, gy), std::uint32_t(i));
-        else
-            grid->outside.push_back(std::uint32_t(i));
-    }
-    std::sort(grid->cells.begin(), grid->cells.end());
-    grid->runs.reserve(grid->cells.size());
-    for (std::size_t p = 0; p < grid->cells.size();) {
-        std::size_t q = p + 1;
-        while (q < grid->cells.size() && grid->cells[q].first == grid->cells[p].first)
-            ++q;
-        grid->runs.emplace(grid->cells[p].first,
-                           std::make_pair(std::uint32_t(p), std::uint32_t(q)));
-        p = q;
-    }
-    _grids.push_back(std::move(grid));
-    return *_grids.back();
+    for (std::size_t i = 0; i < _liveGrids; ++i)
+        if (_grids[i]->cell == cell)
+            return *_grids[i];
+    if (_liveGrids == _grids.size())
+        _grids.push_back(std::make_unique<Grid>());
+    Grid &grid = *_grids[_liveGrids++];
+    grid.build(_entries, cell);
+    return grid;
 }
 
-void MTickStates::visitNear(const QPointF &miles, double radius,
-                            const std::function<void(const MTickState &)> &visit) const
+void MTickStates::near(const QPointF &miles, double radius, std::vector<std::uint32_t> &found) const
 {
     update();
     // Nothing lies nearer than a radius that is not a number.
     if (std::isnan(radius))
         return;
+    const auto everyEntry = [&] {
+        for (std::size_t i = 0; i < _entries.size(); ++i)
+            found.push_back(std::uint32_t(i));
+    };
     // Positions in miles and chart distances round differently: a little more is looked at.
     const double margin =
         1e-9 * (1.0 + std::fabs(radius) + std::fabs(miles.x()) + std::fabs(miles.y()));
     const double reach = std::fabs(radius) + margin;
     const bool everything = !std::isfinite(reach) || !std::isfinite(miles.x()) ||
                             !std::isfinite(miles.y()) || reach >= cellLimit;
-    if (everything) {
-        for (const MTickState &entry : _entries)
-            visit(entry);
-        return;
-    }
+    if (everything)
+        return everyEntry();
     // A power of two at least as large as the reach: few grids, at most 3 x 3 cells.
     const double cell = std::max(std::exp2(std::ceil(std::log2(reach))), 0x1p-20);
-    const Grid &cells = grid(cell);
     qint64 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // Gathered first: a visitor that reads a state may refresh the table and its cells.
-    std::vector<std::uint32_t> hits;
     if (!cellOf(miles - QPointF(reach, reach), cell, x0, y0) ||
-        !cellOf(miles + QPointF(reach, reach), cell, x1, y1)) {
-        for (const MTickState &entry : _entries)
-            visit(entry);
-        return;
-    }
+        !cellOf(miles + QPointF(reach, reach), cell, x1, y1))
+        return everyEntry();
+    const Grid &cells = grid(cell);
     for (qint64 gx = x0; gx <= x1; ++gx) {
         for (qint64 gy = y0; gy <= y1; ++gy) {
-            const auto run = cells.runs.find(cellKey(gx, gy));
-            if (run == cells.runs.end())
-                continue;
-            for (std::uint32_t k = run->second.first; k < run->second.second; ++k)
-                hits.push_back(cells.cells[k].second);
+            const auto [from, to] = cells.run(cellKey(gx, gy));
+            found.insert(found.end(), cells.order.begin() + from, cells.order.begin() + to);
         }
     }
-    hits.insert(hits.end(), cells.outside.begin(), cells.outside.end());
+    found.insert(found.end(), cells.outside.begin(), cells.outside.end());
+}
+
+void MTickStates::visitNear(const QPointF &miles, double radius,
+                            const std::function<void(const MTickState &)> &visit) const
+{
+    // Gathered first: a visitor that reads a state may refresh the table and its cells.
+    std::vector<std::uint32_t> hits;
+    near(miles, radius, hits);
     for (std::uint32_t i : hits)
         visit(_entries[i]);
 }
@@ -257,31 +499,31 @@ std::vector<std::pair<std::size_t, std::size_t>> MTickStates::closePairs() const
             return;
         pairs.emplace_back(i, j);
     };
-    const auto run = [&](qint64 gx, qint64 gy) -> std::pair<std::uint32_t, std::uint32_t> {
-        const auto found = cells.runs.find(cellKey(gx, gy));
-        return found == cells.runs.end() ? std::make_pair(0u, 0u) : found->second;
-    };
-    for (const auto &[key, range] : cells.runs) {
+    for (const std::uint32_t h : cells.used) {
+        const quint64 key = cells.cells[h].key;
+        const std::uint32_t first = cells.cells[h].first;
+        const std::uint32_t last = cells.cells[h].last;
         const qint64 gx = qint32(quint32(key >> 32));
         const qint64 gy = qint32(quint32(key & 0xffffffffu));
         // The cell itself, then the four neighbours after it, so each pair comes once.
         const std::pair<std::uint32_t, std::uint32_t> next[4] = {
-            run(gx, gy + 1), run(gx + 1, gy - 1), run(gx + 1, gy), run(gx + 1, gy + 1)};
-        for (std::uint32_t p = range.first; p < range.second; ++p) {
-            const std::size_t a = cells.cells[p].second;
+            cells.run(cellKey(gx, gy + 1)), cells.run(cellKey(gx + 1, gy - 1)),
+            cells.run(cellKey(gx + 1, gy)), cells.run(cellKey(gx + 1, gy + 1))};
+        for (std::uint32_t p = first; p < last; ++p) {
+            const std::size_t a = cells.order[p];
             if (!_entries[a].program)
                 continue;
-            for (std::uint32_t q = p + 1; q < range.second; ++q)
-                test(a, cells.cells[q].second);
+            for (std::uint32_t q = p + 1; q < last; ++q)
+                test(a, cells.order[q]);
             for (const auto &[from, to] : next)
                 for (std::uint32_t q = from; q < to; ++q)
-                    test(a, cells.cells[q].second);
+                    test(a, cells.order[q]);
         }
     }
     // A position without a cell is compared with every other.
     for (std::size_t k = 0; k < cells.outside.size(); ++k) {
         const std::size_t a = cells.outside[k];
-        for (const auto &[key, index] : cells.cells)
+        for (const std::uint32_t index : cells.order)
             test(a, index);
         for (std::size_t l = k + 1; l < cells.outside.size(); ++l)
             test(a, cells.outside[l]);

@@ -75,7 +75,8 @@ private:
 // One ship's state at the battle's current time, as every reader of a clock step shares
 // it. `miles` is the chart position in nautical miles (longitude scaled at the chart's
 // bottom edge); `program` and `serial` tell whether the ship still runs what the state
-// was computed from.
+// was computed from; `placed` whether the ship is on the chart (the tree's placed ship
+// of its name, not one the ships database holds).
 struct MTickState
 {
     MShip *ship = nullptr;
@@ -83,6 +84,7 @@ struct MTickState
     QPointF miles;
     const MProgram *program = nullptr;
     int serial = -1;
+    bool placed = false;
 };
 
 // The ships of the tree (every leaf, in set order) with their states at one instant.
@@ -92,9 +94,10 @@ class MTickStates
 {
 public:
     // At the battle's current time, or at `at` when that is valid.
-    explicit MTickStates(const Battle *battle, const QDateTime &at = QDateTime())
-        : _battle(battle), _at(at)
-    {}
+    explicit MTickStates(const Battle *battle, const QDateTime &at = QDateTime());
+    ~MTickStates();
+    MTickStates(const MTickStates &) = delete;
+    MTickStates &operator=(const MTickStates &) = delete;
 
     // Every leaf of the ship tree, in the tree's set order, each checked against its
     // program.
@@ -103,15 +106,40 @@ public:
     // The entry of a ship, checked against its program; null for an object that is not
     // a leaf of the tree.
     const MTickState *find(const BattleObject *object) const;
+    // The index of that entry in entries(), -1 for none.
+    std::ptrdiff_t indexOf(const BattleObject *object) const;
+    // An entry by an index of the last read, as that read left it (nothing is checked).
+    const MTickState &entry(std::size_t index) const { return _entries[index]; }
     // Calls `visit` for every entry whose centre may lie within `radius` nautical miles
     // of `miles`: a superset of those that do, each once, in no particular order. The
     // cells are those of the last check: a program given without an event in between
     // needs Battle::invalidateStates() first.
     void visitNear(const QPointF &miles, double radius,
                    const std::function<void(const MTickState &)> &visit) const;
+    // The same superset as indices into entries(), appended to `found`.
+    void near(const QPointF &miles, double radius, std::vector<std::uint32_t> &found) const;
     // Pairs (i, j), i < j indices into entries(), of ships with a program whose centres
     // lie within their two lengths of each other, sorted.
     std::vector<std::pair<std::size_t, std::size_t>> closePairs() const;
+    // An instant to read many states at, worked out once.
+    struct Instant
+    {
+        QDateTime at;
+        qint64 key = 0; // milliseconds since the epoch
+        std::uint32_t lane = 0;
+        quint32 stamp = 0;
+        bool now = false;
+    };
+    Instant instant(const QDateTime &at) const;
+    // The state of the ship of entries()[index] at `at`, exactly its state(at): at the
+    // table's instant the entry's, checked against its program; at any other instant
+    // kept for the rest of the step, because a look-ahead asks every ship near a
+    // follower for the same instants as the follower's neighbours do.
+    MKinematicData stateAt(std::size_t index, const Instant &at) const;
+    MKinematicData stateAt(std::size_t index, const QDateTime &at) const
+    {
+        return stateAt(index, instant(at));
+    }
 
     // The tree may have changed: collect it again at the next read.
     void treeChanged() { _treeStale = true; }
@@ -119,26 +147,37 @@ public:
     void programsChanged() { _checkPrograms = true; }
 
 private:
-    struct Grid
-    {
-        double cell = 0.0;
-        // (cell key, entry index), sorted by key.
-        std::vector<std::pair<quint64, std::uint32_t>> cells;
-        std::unordered_map<quint64, std::pair<std::uint32_t, std::uint32_t>> runs;
-        // Entries whose position has no cell (not finite, or beyond the keys' range).
-        std::vector<std::uint32_t> outside;
-    };
+    struct Grid;
+    struct Ahead;
+    struct Slots;
 
     void update() const;
+    void collect() const;
+    bool current(const MTickState &entry) const;
     void fill(MTickState &entry) const;
+    void refresh(MTickState &entry) const;
     const Grid &grid(double cell) const;
+    void dropGrids() const;
+    std::uint32_t laneOf(qint64 key) const;
 
     const Battle *_battle;
     QDateTime _at;
     mutable std::vector<MTickState> _entries;
-    mutable std::unordered_map<const BattleObject *, std::size_t> _slots;
+    mutable std::unique_ptr<Slots> _slots;
+    // Grids of the current positions first; the rest are kept for their buffers.
     mutable std::vector<std::unique_ptr<Grid>> _grids;
+    mutable std::size_t _liveGrids = 0;
+    mutable std::vector<Ahead> _ahead;
+    mutable quint32 _aheadStamp = 1;
+    // The lane of each instant the look-ahead asked for in this step.
+    mutable std::vector<std::pair<qint64, std::uint32_t>> _instants;
+    mutable std::size_t _instantCount = 0;
+    mutable quint32 _instantStamp = 0;
     mutable QDateTime _time;
+    mutable const MShips *_root = nullptr;
+    mutable quint64 _revision = 0;
+    // History serials given out when every entry was last checked against its program.
+    mutable int _checkedSerials = -1;
     mutable bool _treeStale = true;
     mutable bool _checkPrograms = true;
     mutable double _longest = 0.0;

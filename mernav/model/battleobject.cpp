@@ -17,6 +17,11 @@ bool BattleObjectOrder::operator()(const BattleObject *a, const BattleObject *b)
 
 BattleObject::BattleObject() : _serial(objectCounter++) {}
 
+int BattleObject::historySerialsGiven()
+{
+    return historyCounter;
+}
+
 BattleObject::~BattleObject() = default;
 
 void BattleObject::setSide(int side)

@@ -80,6 +80,9 @@ public:
     const std::deque<MProgramRecord> &history() const { return _history; }
     quint32 setFlags(quint32 value, quint32 mask);
     quint32 flags() const { return _flags; }
+    // History serials given out so far, to every object: while the count stays, no
+    // object has been given a program.
+    static int historySerialsGiven();
 
     // The picture name behind icon(): "armoredcruiser2.bmp" for a ship.
     virtual QString iconName() const;

@@ -172,6 +172,7 @@ BattleObjects MShips::collect(Collect kind) const
 
 void MShips::joined(BattleObject *member)
 {
+    ++_revision;
     forEachBelow(member, [this](BattleObject *object) {
         addName(object, object->name());
         if (object->isGroup())
@@ -184,6 +185,7 @@ void MShips::joined(BattleObject *member)
 
 void MShips::left(BattleObject *member)
 {
+    ++_revision;
     forEachBelow(member, [this](BattleObject *object) {
         removeName(object, object->name());
         if (object->isGroup())
@@ -196,6 +198,7 @@ void MShips::left(BattleObject *member)
 
 void MShips::renamed(BattleObject *member, const QString &oldName)
 {
+    ++_revision;
     removeName(member, oldName);
     addName(member, member->name());
 }

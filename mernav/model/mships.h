@@ -52,6 +52,9 @@ public:
     void renamed(BattleObject *member, const QString &oldName) override;
     bool lookUp(const QString &name, const BattleObject *within,
                 BattleObject *&found) const override;
+    // Grows with every object that joins or leaves the tree and every rename: a reader
+    // that saw the same revision sees the same leaves under the same names.
+    quint64 revision() const { return _revision; }
 
 private:
     void addName(BattleObject *object, const QString &name);
@@ -68,4 +71,5 @@ private:
     // Every leaf of the tree, the database group's included.
     BattleObjects _ships;
     MShipGroup *_unusedShips = nullptr;
+    quint64 _revision = 0;
 };

@@ -402,6 +402,8 @@ void TestMAIs::newLeaderReplacesTheOldConnection()
     QCOMPARE(heard.lines, QStringList({"Asahi>Mikasa add=0 auto=-", "Asahi>Fuji add=1 auto=1"}));
     QCOMPARE(pairs(ais), QStringList({"Fuji>Asahi", "Asahi>Fuji"}));
     QCOMPARE(ais.ais().back(), added);
+    QCOMPARE(ais.chasingOf(ships->findShip(asahi)), added);
+    QCOMPARE(ais.chasingOf(ships->findShip(mikasa)), nullptr);
 }
 
 void TestMAIs::removedObjects_data()
@@ -446,11 +448,21 @@ void TestMAIs::removedObjects()
     ais.init();
     ais.addChasing(ships->findShip(asahi), ships->findShip(mikasa));
     ais.addChasing(ships->findShip(fuji), ships->findShip(asahi));
+    const QList<BattleObject *> squadron = {ships->findShip(mikasa), ships->findShip(asahi),
+                                            ships->findShip(fuji), ships->findShip(shikishima)};
     Announcements announced(&ais);
     MEventGroupRemove(removed, battle.get(), aitest::start).execute();
     QVERIFY(!ships->findShip(gone));
     QCOMPARE(pairs(ais), remaining);
     QCOMPARE(announced.lines, heard);
+    // Asked by follower, the registry answers as its list does.
+    for (const BattleObject *ship : squadron) {
+        MAI *listed = nullptr;
+        for (MAI *ai : ais.ais())
+            if (ai->object() == ship)
+                listed = ai;
+        QCOMPARE(static_cast<MAI *>(ais.chasingOf(ship)), listed);
+    }
 }
 
 void TestMAIs::controlModes()

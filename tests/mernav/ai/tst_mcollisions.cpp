@@ -67,6 +67,8 @@ private slots:
     void candidatesAreThePlacedShipsWithinReach();
     void prediction_data();
     void prediction();
+    void lookAheadOfTheStepFindsWhatAFreshOneFinds_data();
+    void lookAheadOfTheStepFindsWhatAFreshOneFinds();
     void evasionMakesBothPlannersStartAfresh();
     void extremeFollowersFinishThePrediction_data();
     void extremeFollowersFinishThePrediction();
@@ -366,6 +368,63 @@ void TestMCollisions::prediction()
     QFUZZY(order.absA, acceleration, 1e-9);
     QFUZZY(order.turnAngle, turn, 1e-6);
     QFUZZY(order.turnRadius, turnRadius, 1e-9);
+}
+
+void TestMCollisions::lookAheadOfTheStepFindsWhatAFreshOneFinds_data()
+{
+    QTest::addColumn<double>("spacing"); // nautical miles between neighbours
+    QTest::addColumn<int>("minimum");    // contacts that must be found at least
+
+    QTest::newRow("close, on crossing courses") << 0.15 << 5;
+    QTest::newRow("two cables") << 0.2 << 1;
+    QTest::newRow("far apart") << 1.0 << 0;
+}
+
+void TestMCollisions::lookAheadOfTheStepFindsWhatAFreshOneFinds()
+{
+    QFETCH(double, spacing);
+    QFETCH(int, minimum);
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    // Three classes, so three lags and steps; a ship in the database lies among them.
+    const QString classes[3] = {
+        QStringLiteral("VesselType='Battleship' Length='131.7' Width='23.2' Speed='18'"),
+        QStringLiteral("VesselType='Destroyer' Length='60' Width='6' Speed='30'"),
+        QStringLiteral("VesselType='ArmoredCruiser' Length='250' Width='20' Speed='20'")};
+    std::vector<MShip *> ships;
+    for (int i = 0; i < 60; ++i) {
+        const QPointF at = battle.offset(aitest::origin, (i % 6) * spacing, (i / 6) * spacing);
+        ships.push_back(battle.place(QStringLiteral("S%1").arg(i), at, (i * 53) % 360,
+                                     6.0 + (i % 5) * 3.0, classes[(i * 7) % 3]));
+    }
+    battle->ships()->unusedShips()->insertChild(ships[7]);
+    battle->ships()->reindex();
+    MAIs ais(battle.get());
+    std::vector<std::unique_ptr<MAICollisions>> watches;
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        watches.push_back(
+            std::make_unique<MAICollisions>(&ais, ships[i], ships[(i + 1) % ships.size()]));
+    const auto contacts = [&](const QDateTime &t) {
+        QStringList found;
+        for (std::size_t i = 0; i < ships.size(); ++i) {
+            const auto contact = watches[i]->predict(t);
+            found.append(QStringLiteral("%1: %2 %3 | %4")
+                             .arg(ships[i]->name(),
+                                  contact ? contact->ship->name() : QStringLiteral("-"),
+                                  contact ? contact->time.toString(Qt::ISODateWithMs) : QString(),
+                                  names(watches[i]->candidates(t)).join(QLatin1Char(' '))));
+        }
+        return found;
+    };
+    for (const QDateTime &t : {aitest::start, aitest::start.addSecs(20)}) {
+        // At an instant of its own, then with the clock there: from the shared states.
+        battle->setCurrentTime(t.addSecs(-1));
+        const QStringList fresh = contacts(t);
+        QVERIFY2(fresh.size() - fresh.filter(QStringLiteral(": - ")).size() >= minimum,
+                 qPrintable(fresh.join(QLatin1Char('\n'))));
+        battle->setCurrentTime(t);
+        QCOMPARE(contacts(t), fresh);
+    }
 }
 
 void TestMCollisions::evasionMakesBothPlannersStartAfresh()

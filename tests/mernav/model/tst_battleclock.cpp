@@ -4,6 +4,7 @@
 #include "mernav/model/mprogramfactory.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mshipgroup.h"
+#include "mernav/model/mships.h"
 #include "mernav/model/munits.h"
 #include "mernav/record/mevent.h"
 #include "mernav/record/meventprogram.h"
@@ -96,6 +97,10 @@ private slots:
     void orderWhilePausedTakesEffectAtOnce();
     void orderWhileRunningWaitsForTheTick();
     void sharedStatesAreNeverStale();
+    void lookAheadStatesAreTheShipsOwn_data();
+    void lookAheadStatesAreTheShipsOwn();
+    void sharedStatesFollowTheTree_data();
+    void sharedStatesFollowTheTree();
 };
 
 void TestBattleClock::stepPerSpeed_data()
@@ -297,6 +302,127 @@ void TestBattleClock::sharedStatesAreNeverStale()
     QCOMPARE(staleStates(game), QString());
     game.info().currentTime = begin.addSecs(900);
     QCOMPARE(staleStates(game), QString());
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattleClock::lookAheadStatesAreTheShipsOwn_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("change"); // 0: none, 1: orders given without an event, 2: clock jump
+
+    // Beyond 512 ships some share a row of the look-ahead.
+    for (const int count : {3, 600}) {
+        QTest::addRow("%d ships, read again", count) << count << 0;
+        QTest::addRow("%d ships, orders without an event", count) << count << 1;
+        QTest::addRow("%d ships, the clock jumps", count) << count << 2;
+    }
+}
+
+void TestBattleClock::lookAheadStatesAreTheShipsOwn()
+{
+    QFETCH(int, count);
+    QFETCH(int, change);
+    testutils::IsolatedEnvironment env;
+    auto header = std::make_unique<MScenarioHeader>();
+    header->setBeginDate(begin);
+    BattleGame game(std::move(header), std::make_unique<MSeaMap>(chart), nullptr, begin);
+    MEnvironment::current().setBattle(&game);
+    std::vector<MShip *> ships;
+    for (int i = 0; i < count; ++i)
+        ships.push_back(placeShip(&game, game.ships(), QStringLiteral("S%1").arg(i),
+                                  129.55 + 0.4 * (i % 25) / 25.0, 34.05 + 0.15 * (i / 25) / 25.0,
+                                  (i * 37) % 360));
+    game.ships()->reindex();
+
+    // Instants of two look-aheads with steps of their own, and more of them than lanes;
+    // the last one is where the clock jumps to.
+    QList<QDateTime> instants;
+    for (int k = 0; k < 24; ++k) {
+        instants.append(begin.addMSecs(6583 * k));
+        instants.append(begin.addMSecs(2500 * k + 1));
+    }
+    instants.append(begin.addSecs(30));
+    const MTickStates &states = game.tickStates();
+    const auto stale = [&] {
+        QStringList wrong;
+        // Asked twice: the second time from what the first one kept.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QDateTime &at : instants)
+                for (const MShip *ship : ships) {
+                    const std::ptrdiff_t index = states.indexOf(ship);
+                    if (index < 0 || !(states.stateAt(std::size_t(index), at) == ship->state(at)))
+                        wrong.append(ship->name() + QLatin1Char('@') +
+                                     at.toString(Qt::ISODateWithMs));
+                }
+        wrong.removeDuplicates();
+        return wrong.mid(0, 5).join(QLatin1Char(' '));
+    };
+    QCOMPARE(stale(), QString());
+    if (change == 1) {
+        // Every fifth ship turns, as a hand order would be executed.
+        for (int i = 0; i < count; i += 5)
+            ships[std::size_t(i)]->setProgram(
+                MProgramFactory::createTurnAccelerate(&game, -1.0, 6.0), begin);
+    } else if (change == 2) {
+        game.info().currentTime = instants.last();
+    }
+    QCOMPARE(stale(), QString());
+    MEnvironment::current().setBattle(nullptr);
+}
+
+void TestBattleClock::sharedStatesFollowTheTree_data()
+{
+    QTest::addColumn<int>("change");
+
+    QTest::newRow("a ship joins") << 0;
+    QTest::newRow("a ship leaves") << 1;
+    QTest::newRow("a ship goes back to the database") << 2;
+    QTest::newRow("a ship takes the name of one in the database") << 3;
+}
+
+void TestBattleClock::sharedStatesFollowTheTree()
+{
+    QFETCH(int, change);
+    testutils::IsolatedEnvironment env;
+    auto header = std::make_unique<MScenarioHeader>();
+    header->setBeginDate(begin);
+    BattleGame game(std::move(header), std::make_unique<MSeaMap>(chart), nullptr, begin);
+    MEnvironment::current().setBattle(&game);
+    auto *column = new MShipGroup(QStringLiteral("Column"));
+    game.ships()->insertChild(column);
+    MShip *first = placeShip(&game, column, QStringLiteral("Mikasa"), 129.7, 34.1, 0.0);
+    MShip *second = placeShip(&game, column, QStringLiteral("Asahi"), 129.7, 34.09, 0.0);
+    placeShip(&game, game.ships()->unusedShips(), QStringLiteral("Fuji"), 129.8, 34.1, 0.0);
+    game.ships()->reindex();
+    const MTickStates &states = game.tickStates();
+    QCOMPARE(states.entries().size(), std::size_t(3));
+    QVERIFY(states.find(first)->placed);
+    QVERIFY(states.find(second)->placed);
+
+    // Changed without an event, in the step the table was read in.
+    std::unique_ptr<MShip> gone;
+    if (change == 0) {
+        placeShip(&game, game.ships(), QStringLiteral("Yashima"), 129.8, 34.1, 90.0);
+    } else if (change == 1) {
+        column->removeChild(second);
+        gone.reset(second);
+    } else if (change == 2) {
+        game.ships()->unusedShips()->insertChild(second);
+    } else {
+        second->setName(QStringLiteral("Fuji"));
+    }
+    QStringList seen;
+    for (const MTickState &entry : states.entries())
+        seen.append(QStringLiteral("%1:%2").arg(entry.ship->name()).arg(entry.placed));
+    QStringList expected;
+    for (BattleObject *leaf : game.ships()->collect(BattleObject::Ships))
+        expected.append(QStringLiteral("%1:%2")
+                            .arg(leaf->name())
+                            .arg(game.ships()->findShip(leaf->name()) == leaf));
+    QCOMPARE(seen, expected);
+    QCOMPARE(states.find(second) != nullptr, change != 1);
+    if (change != 1)
+        QCOMPARE(states.find(second)->placed, change == 0);
     MEnvironment::current().setBattle(nullptr);
 }
 
