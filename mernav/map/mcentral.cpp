@@ -21,11 +21,13 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -415,6 +417,27 @@ MCanvasShip *MCentral::shipAt(const QPoint &pixel) const
         if (item->type() == MCanvasShip::Type && item->isVisible())
             return static_cast<MCanvasShip *>(item);
     return nullptr;
+}
+
+std::pair<QRect, QString> MCentral::tipFor(const QPoint &pixel) const
+{
+    const MCanvasShip *ship = shipAt(pixel);
+    if (!ship || !ship->ship())
+        return {QRect(), QString()};
+    return {mapFromScene(ship->sceneBoundingRect()).boundingRect(), ship->ship()->name()};
+}
+
+bool MCentral::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QGraphicsView::viewportEvent(event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const auto [rect, text] = tipFor(help->pos());
+    if (rect.isValid())
+        QToolTip::showText(help->globalPos(), text, viewport(), rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 MCanvasChasingConnection *MCentral::connectionAt(const QPoint &pixel) const

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class Battle;
@@ -74,6 +75,9 @@ public:
     // The top-most shown ship or chasing connection at a map pixel, or null.
     MCanvasShip *shipAt(const QPoint &pixel) const;
     MCanvasChasingConnection *connectionAt(const QPoint &pixel) const;
+    // The tool tip where the pointer rests: the top-most ship's name and the map
+    // rectangle of its item; over water (or without a canvas) an invalid rectangle.
+    std::pair<QRect, QString> tipFor(const QPoint &pixel) const;
     // Lines of a mouse gesture: on the canvas while the gesture lasts, whatever views
     // are made meanwhile; their owner deletes them after removeOverlay.
     void addOverlay(QGraphicsItem *item);
@@ -104,6 +108,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // The right button belongs to the mouse modes; the keyboard's menu key still works.
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // A resting pointer asks tipFor; the scene's own item tips are not used.
+    bool viewportEvent(QEvent *event) override;
 
     // Brings every ship item to the time.
     void updateItems(const QDateTime &time);

@@ -14,6 +14,7 @@
 #include "mernav/record/meventprogram.h"
 #include "mernav/record/meventseamap.h"
 #include "mernav/record/meventside.h"
+#include "mernav/shell/mdisplayunits.h"
 #include "mernav/storage/mcoordinates.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -23,6 +24,7 @@
 #include <QMetaObject>
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -341,12 +343,18 @@ std::unique_ptr<MProperties> MPVStateShip::createProperties(MShip *ship)
            "use arrow keys or <b>%1</b> window. To set active ship course in <b>Edit</b> mode "
            "enter new value here")
             .arg(moveControl));
-    add(*set, MProperty::Double, QStringLiteral("V"), tr("Speed"), s.speed,
-        tr("Active ship speed at this moment in knots<br><br>To control active ship in "
-           "<b>Game</b> mode use arrow keys or <b>%1</b> window. To set active ship speed in "
+    // Shown in the chosen units, entered back into knots (valueChanged).
+    const MDisplayUnits &units = MDisplayUnits::current();
+    const QString speedUnit = MDisplayUnits::unitText(units.speedUnit());
+    const QString sizeUnit = MDisplayUnits::unitText(units.shipSizeUnit());
+    add(*set, MProperty::Double, QStringLiteral("V"),
+        units.speedUnit() == MDisplayUnits::Knots ? tr("Speed") : tr("Speed (%1)").arg(speedUnit),
+        units.toSpeed(s.speed),
+        tr("Active ship speed at this moment in %1<br><br>To control active ship in "
+           "<b>Game</b> mode use arrow keys or <b>%2</b> window. To set active ship speed in "
            "<b>Edit</b> mode enter new value here")
-            .arg(moveControl),
-        QVariantList{-motion.maxSpeed, motion.maxSpeed, 3});
+            .arg(speedUnit, moveControl),
+        QVariantList{-units.toSpeed(motion.maxSpeed), units.toSpeed(motion.maxSpeed), 3});
     add(*set, MProperty::List, QStringLiteral("SIDE"), tr("Side"), sideIndex(ship->side()),
         sideHelp(), _sideNames)
         ->setEditable(true);
@@ -356,19 +364,24 @@ std::unique_ptr<MProperties> MPVStateShip::createProperties(MShip *ship)
     add(*set, MProperty::Int, QStringLiteral("SIZE"), tr("Vessel size"), ship->size(),
         tr("Active ship relative size in terms of <b>Mernav</b> rule description <br><br>This "
            "info is stored in the ships configuration file"));
-    add(*set, MProperty::Double, QStringLiteral("LENGTH"), tr("Length (m)"),
-        ship->length() * 1852.0,
-        tr("Active ship length (m) <br><br>This info is stored in the ships configuration file"));
-    add(*set, MProperty::Double, QStringLiteral("WIDTH"), tr("Width (m)"), ship->width() * 1852.0,
-        tr("Active ship width (m) <br><br>This info is stored in the ships configuration file"));
-    add(*set, MProperty::Double, QStringLiteral("MAXSPEED"), tr("Max. speed (knots)"),
-        motion.maxSpeed,
-        tr("Active ship max speed in knots <br><br>This info is stored in the ships "
-           "configuration file"));
-    add(*set, MProperty::Double, QStringLiteral("TURNR"), tr("Turn radius (m)"),
-        std::ceil(motion.minTurnRadius * 1852.0),
-        tr("Active ship minimal turn radius (m) <br><br>This info is stored in the ships "
-           "configuration file"));
+    add(*set, MProperty::Double, QStringLiteral("LENGTH"), tr("Length (%1)").arg(sizeUnit),
+        units.toShipSize(ship->length()),
+        tr("Active ship length (%1) <br><br>This info is stored in the ships configuration file")
+            .arg(sizeUnit));
+    add(*set, MProperty::Double, QStringLiteral("WIDTH"), tr("Width (%1)").arg(sizeUnit),
+        units.toShipSize(ship->width()),
+        tr("Active ship width (%1) <br><br>This info is stored in the ships configuration file")
+            .arg(sizeUnit));
+    add(*set, MProperty::Double, QStringLiteral("MAXSPEED"), tr("Max. speed (%1)").arg(speedUnit),
+        units.toSpeed(motion.maxSpeed),
+        tr("Active ship max speed in %1 <br><br>This info is stored in the ships "
+           "configuration file")
+            .arg(speedUnit));
+    add(*set, MProperty::Double, QStringLiteral("TURNR"), tr("Turn radius (%1)").arg(sizeUnit),
+        std::ceil(units.toShipSize(motion.minTurnRadius)),
+        tr("Active ship minimal turn radius (%1) <br><br>This info is stored in the ships "
+           "configuration file")
+            .arg(sizeUnit));
     add(*set, MProperty::Double, QStringLiteral("LOSC"), tr("Turn speed coef."),
         turnSpeedFactorForSize(ship->size()),
         tr("Coefficient of speed degradation in turn <br><br>This info is calculated"));
@@ -420,14 +433,17 @@ void MPVStateShip::valueChanged(const MProperty &property)
     } else if (isC) {
         s.course = normalizedCourse(*value);
     } else {
-        if (std::fabs(*value) > motion.maxSpeed) {
+        // The top of the shown range, turned back into knots, may round past the top.
+        const double shown = MDisplayUnits::current().fromSpeed(*value);
+        const double knots = std::clamp(shown, -motion.maxSpeed, motion.maxSpeed);
+        if (std::fabs(shown - knots) > 1e-9 * std::max(1.0, motion.maxSpeed)) {
             refuse(tr("Speed %1 is beyond the maximum speed %2 of '%3'. The speed stays as it was")
                        .arg(*value)
-                       .arg(motion.maxSpeed)
+                       .arg(MDisplayUnits::current().toSpeed(motion.maxSpeed))
                        .arg(ship->name()));
             return;
         }
-        s.speed = *value;
+        s.speed = knots;
     }
     send(std::make_unique<MEventProgram>(
         MProgramFactory::createAtWith(s.x, s.y, s.course, s.speed, b), ship->name(), t));

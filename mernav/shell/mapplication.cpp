@@ -2,11 +2,15 @@
 
 #include "mernav/model/battle.h"
 #include "mernav/shell/mappstate.h"
+#include "mernav/shell/mballonhelp.h"
 #include "mernav/shell/mfactory.h"
+#include "mernav/shell/mhelp.h"
+#include "mernav/shell/mhelpwindow.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mimages.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -17,10 +21,13 @@
 #include <QTextStream>
 #include <QTimerEvent>
 #include <QTranslator>
+#include <QUrl>
+#include <QWhatsThis>
 
 namespace {
 MApplication *theApplication = nullptr;
-}
+MApplication::UrlOpener urlOpener;
+} // namespace
 
 MApplication::MApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -32,7 +39,10 @@ MApplication::MApplication(int &argc, char **argv) : QApplication(argc, argv)
     MEnvironment::install(this);
 
     _settings = new QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"));
+    _ballonHelp = std::make_unique<BallonHelp>();
+    BallonHelp::install(_ballonHelp.get());
     _displayUnits = std::make_unique<MDisplayUnits>(MDisplayUnits::read(*_settings));
+    MDisplayUnits::install(_displayUnits.get());
 
     _dataDir = MEnvironment::dataDir();
     _saveDir = MEnvironment::saveDir();
@@ -51,6 +61,11 @@ MApplication::MApplication(int &argc, char **argv) : QApplication(argc, argv)
 
     _newScenarioTimer = startTimer(0);
     _splashTimer = startTimer(500);
+
+    _assistant = new MHelpViewer(programDir(), this, QStringLiteral("assistant"));
+    _assistant->setArguments(
+        {QStringLiteral("-server "), QStringLiteral("-profile"),
+         programDir() + QStringLiteral("/doc") + QDir::separator() + QStringLiteral("mernav.adp")});
 }
 
 MApplication::~MApplication()
@@ -58,6 +73,11 @@ MApplication::~MApplication()
     // Everything that points at the battle goes before it.
     if (hasBattle())
         emit aboutToQuitBattle();
+    // A hint still open goes first; what the window says while it goes reaches no log,
+    // which goes with it.
+    QWhatsThis::hideText();
+    if (_mainWindow)
+        disconnect(this, nullptr, _mainWindow.data(), nullptr);
     delete _mainWindow.data();
     delete _progressDialog.data();
     _factory.reset();
@@ -65,7 +85,13 @@ MApplication::~MApplication()
     _appState.reset();
     delete _settings;
     _settings = nullptr;
+    MDisplayUnits::install(nullptr);
     _displayUnits.reset();
+    for (const auto &entry : _helpPages)
+        disconnect(entry.second.watch);
+    _helpPages.clear();
+    BallonHelp::install(nullptr);
+    _ballonHelp.reset();
     delete _splash;
     _splash = nullptr;
     if (theApplication == this)
@@ -155,9 +181,75 @@ void MApplication::showSplash()
         return;
     _splash = new QSplashScreen(QPixmap::fromImage(image));
     _splash->setObjectName(QStringLiteral("splash"));
-    _splash->showMessage(tr("Mernav v. %1").arg(QStringLiteral("1.0")),
-                         Qt::AlignHCenter | Qt::AlignBottom, Qt::red);
+    _splash->showMessage(tr("Mernav v. %1").arg(version()), Qt::AlignHCenter | Qt::AlignBottom,
+                         Qt::red);
     _splash->show();
+}
+
+QString MApplication::version()
+{
+    return QStringLiteral(MERNAV_VERSION);
+}
+
+void MApplication::setUrlOpener(UrlOpener opener)
+{
+    urlOpener = std::move(opener);
+}
+
+void MApplication::registerHelpPage(QWidget *widget, const QString &page)
+{
+    if (!widget || _helpPages.count(widget) > 0)
+        return;
+    _helpPages[widget] = {page, connect(widget, &QObject::destroyed, this,
+                                        [this, widget] { _helpPages.erase(widget); })};
+}
+
+void MApplication::unregisterHelpPage(QWidget *widget)
+{
+    const auto found = _helpPages.find(widget);
+    if (found == _helpPages.end())
+        return;
+    disconnect(found->second.watch);
+    _helpPages.erase(found);
+}
+
+QString MApplication::helpPage(const QWidget *widget) const
+{
+    const auto found = _helpPages.find(widget);
+    return found == _helpPages.end() ? QString() : found->second.page;
+}
+
+void MApplication::showHelp(QWidget *widget)
+{
+    const QString page = helpPage(widget);
+    if (!page.isEmpty()) {
+        // A page that does not exist goes to the desktop all the same: it says so. A
+        // desktop that cannot open it at all says nothing, so we do.
+        const QUrl url = QUrl::fromLocalFile(page);
+        if (!(urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url)))
+            log(tr("The help page '%1' could not be opened").arg(page));
+        return;
+    }
+    _assistant->showPage(programDir() + QStringLiteral("/doc/index.html"),
+                         widget ? widget : _mainWindow.data());
+}
+
+void MHelp::registerPage(QWidget *dialog, const QString &page)
+{
+    if (MApplication *application = MApplication::instance())
+        application->registerHelpPage(dialog, application->absolutePath(page));
+}
+
+void MHelp::unregisterPage(QWidget *dialog)
+{
+    if (MApplication *application = MApplication::instance())
+        application->unregisterHelpPage(dialog);
+}
+
+void MHelp::show(QWidget *dialog)
+{
+    if (MApplication *application = MApplication::instance())
+        application->showHelp(dialog);
 }
 
 void MApplication::log(const QString &line)

@@ -8,17 +8,23 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class Battle;
+class BallonHelp;
 class MAppState;
+class MHelpViewer;
 class MFactory;
 class MMainWindow;
 class QProgressDialog;
 class QSettings;
 class QSplashScreen;
 class QTranslator;
+class QUrl;
+class QWidget;
 
 // The one application object: settings, translations, splash screen, display units,
 // the current mode's factory and state, and the progress dialog of a mode change. It
@@ -47,6 +53,24 @@ public:
     QProgressDialog *progressDialog() const;
     MMainWindow *mainWindow() const;
     MAppModes mode() const;
+    BallonHelp &ballonHelp() { return *_ballonHelp; }
+    // The help-viewer client, "assistant".
+    MHelpViewer *assistant() const { return _assistant; }
+
+    // The program's version, as the build names it.
+    static QString version();
+
+    // A dialog's help page; a second page for the same dialog keeps the first. The entry
+    // goes when the dialog does, whether it unregisters or not.
+    void registerHelpPage(QWidget *widget, const QString &page);
+    void unregisterHelpPage(QWidget *widget);
+    QString helpPage(const QWidget *widget) const;
+    // The widget's page with the desktop's handler for it; without a widget or a page the
+    // manual's index (doc/index.html of the program folder) in our help window.
+    void showHelp(QWidget *widget = nullptr);
+    // How a page reaches the desktop; tests put their own in (empty: the desktop's).
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    static void setUrlOpener(UrlOpener opener);
 
     // Empty names are refused with the warning "Empty file name requested".
     QString absolutePath(const QString &name) const { return MEnvironment::absolutePath(name); }
@@ -96,6 +120,14 @@ private:
     std::unique_ptr<MAppState> _appState;
     std::unique_ptr<MFactory> _factory;
     std::unique_ptr<MDisplayUnits> _displayUnits;
+    std::unique_ptr<BallonHelp> _ballonHelp;
+    struct HelpPage
+    {
+        QString page;
+        QMetaObject::Connection watch; // the entry goes with its widget
+    };
+    std::map<const QWidget *, HelpPage> _helpPages;
+    MHelpViewer *_assistant = nullptr;
     QSplashScreen *_splash = nullptr;
     QPointer<QProgressDialog> _progressDialog;
     QPointer<MMainWindow> _mainWindow;

@@ -53,6 +53,17 @@ QMessageBox::StandardButton information(QWidget *parent, const QString &caption,
     return ask(request, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void about(QWidget *parent, const QString &caption, const QString &text)
+{
+    const Request request{Kind::Information, parent,    caption,   text,
+                          QMessageBox::Ok,   QString(), QString(), nullptr};
+    if (hook()) {
+        hook()(request);
+        return;
+    }
+    QMessageBox::about(parent, caption, text);
+}
+
 QMessageBox::StandardButton critical(QWidget *parent, const QString &caption, const QString &text)
 {
     const Request request{Kind::Critical,  parent,    caption,   text,

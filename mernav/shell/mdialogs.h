@@ -44,6 +44,8 @@ bool hasHook();
 
 QMessageBox::StandardButton information(QWidget *parent, const QString &caption,
                                         const QString &text);
+// The program's About box (its icon, one OK); a hook sees it as an information box.
+void about(QWidget *parent, const QString &caption, const QString &text);
 QMessageBox::StandardButton critical(QWidget *parent, const QString &caption, const QString &text);
 // defaultButton is pressed by Enter, escapeButton by Escape.
 QMessageBox::StandardButton question(QWidget *parent, const QString &caption, const QString &text,

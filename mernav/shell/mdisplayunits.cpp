@@ -4,10 +4,85 @@
 #include "mernav/storage/mcoordinates.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
 const QString unitsGroup = QStringLiteral("Options/Units");
+const MDisplayUnits *installed = nullptr;
+
+const char *const unitTexts[] = {QT_TRANSLATE_NOOP("MOptionsDialog", "mm"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "cm"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "m"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "km"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "cable"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "mile"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "degree"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "knots"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "km per hour"),
+                                 QT_TRANSLATE_NOOP("MOptionsDialog", "inch")};
+} // namespace
+
+const MDisplayUnits &MDisplayUnits::current()
+{
+    static const MDisplayUnits defaults;
+    return installed ? *installed : defaults;
+}
+
+void MDisplayUnits::install(const MDisplayUnits *units)
+{
+    installed = units;
+}
+
+QString MDisplayUnits::unitText(int code)
+{
+    if (code < Millimetre || code > Inch)
+        return QString();
+    return QCoreApplication::translate("MOptionsDialog", unitTexts[code]);
+}
+
+double MDisplayUnits::perNauticalMile(int code)
+{
+    switch (code) {
+    case Millimetre:
+        return 1852000.0;
+    case Centimetre:
+        return 185200.0;
+    case Metre:
+        return 1852.0;
+    case Kilometre:
+        return 1.852;
+    case Cable: // a tenth of a sea mile
+        return 10.0;
+    case Mile: // at sea a mile is the sea mile
+        return 1.0;
+    case Inch:
+        return 1852.0 / 0.0254;
+    default:
+        return 0.0;
+    }
+}
+
+double MDisplayUnits::perKnot(int code)
+{
+    switch (code) {
+    case Knots:
+        return 1.0;
+    case KmPerHour:
+        return 1.852;
+    default:
+        return 0.0;
+    }
+}
+
+int MDisplayUnits::shipSizeUnit() const
+{
+    return perNauticalMile(shipSize) > 0.0 ? shipSize : Metre;
+}
+
+int MDisplayUnits::speedUnit() const
+{
+    return perKnot(speed) > 0.0 ? speed : Knots;
 }
 
 MDisplayUnits MDisplayUnits::read(QSettings &settings)

@@ -31,6 +31,26 @@ struct MDisplayUnits
     static MDisplayUnits read(QSettings &settings);
     void write(QSettings &settings) const;
 
+    // The application's record, or the defaults while there is none (tests install
+    // their own). Views ask it each time they show a value.
+    static const MDisplayUnits &current();
+    static void install(const MDisplayUnits *units);
+
+    // The unit's text translated in the options dialog's context; empty for no code.
+    static QString unitText(int code);
+    // Shown units per nautical mile (a length code) or per knot (a speed code); 0 for a
+    // code of another kind.
+    static double perNauticalMile(int code);
+    static double perKnot(int code);
+
+    // A stored code of the wrong kind (a hand-edited store) shows in the default unit.
+    int shipSizeUnit() const;
+    int speedUnit() const;
+    // Internal nautical miles and knots to the shown units and back.
+    double toShipSize(double miles) const { return miles * perNauticalMile(shipSizeUnit()); }
+    double toSpeed(double knots) const { return knots * perKnot(speedUnit()); }
+    double fromSpeed(double shown) const { return shown / perKnot(speedUnit()); }
+
     bool operator==(const MDisplayUnits &) const = default;
 };
 

@@ -10,11 +10,13 @@
 #include "mernav/map/mzoomevent.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mappmodes.h"
+#include "mernav/shell/mballonhelp.h"
 #include "mernav/shell/mdialogs.h"
 #include "mernav/shell/mfactory.h"
 #include "mernav/shell/mlog.h"
 #include "mernav/shell/mmaintexts.h"
 #include "mernav/shell/mmainwindow.h"
+#include "mernav/shell/moptionsdialog.h"
 #include "mernav/shell/muistate.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -129,6 +132,21 @@ void MMainWindowState::init()
     clearGui();
     buildGui();
     updateActions();
+    QTimer::singleShot(3000, this, &MMainWindowState::showBallonHelp);
+}
+
+void MMainWindowState::showBallonHelp()
+{
+    // Not over a dialog the user is busy with: the hint stays due until the window is free.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    //: BALLON_HELP_DOCK_WINDOWS_TEXT
+    const QString text =
+        tr("You can use menu items or toolbar buttons to control the battle. Also some useful "
+           "docked windows exist in application<br><br>To show or hide toolbars and docked "
+           "windows call the right mouse button menu in the application menu bar<br><br>Use "
+           "<b>What's this?</b> menu or toolbar button to read more about each command");
+    BallonHelp::current().showOnce(QStringLiteral("DockWindows"), _window, text);
 }
 
 void MMainWindowState::updateActions() {}
@@ -511,8 +529,9 @@ void MMainWindowState::refreshPanels(const BattleInfo &info)
 
 void MMainWindowState::createHelpActions()
 {
-    helpContentsAction = createAction(QStringLiteral("helpContentsAction"), nullptr);
-    helpIndexAction = createAction(QStringLiteral("helpIndexAction"), nullptr);
+    helpContentsAction =
+        createAction(QStringLiteral("helpContentsAction"), &MMainWindowState::helpContents);
+    helpIndexAction = createAction(QStringLiteral("helpIndexAction"), &MMainWindowState::helpIndex);
     helpAboutAction = createAction(QStringLiteral("helpAboutAction"), &MMainWindowState::helpAbout);
     QMenu *menu = insertMenu(tr("&Help"), QStringLiteral("helpMenu"), 6);
     menu->addAction(helpContentsAction);
@@ -525,17 +544,36 @@ void MMainWindowState::createHelpActions()
     helpToolBar->addAction(whatsThis);
 }
 
+void MMainWindowState::helpIndex()
+{
+    MApplication::instance()->showHelp(nullptr);
+}
+
+void MMainWindowState::helpContents()
+{
+    MApplication::instance()->showHelp(nullptr);
+}
+
+QString MMainWindowState::aboutText()
+{
+    return tr("<h2>Mernav v. %1</h2><p>Naval warfare at the turn of the century: 1895 - 1905</p>"
+              "<p>A modeller of naval engagements of the steam-and-armour era: build a "
+              "scenario on a chart, command the ships while the clock runs, replay the "
+              "recorded battle like a film.</p>")
+               .arg(MApplication::version()) +
+           tr("<p><b>Notices</b></p>"
+              "<p>This program uses the Qt toolkit %1, used under the GNU Lesser General "
+              "Public License version 3 (LGPL v3).</p>"
+              "<p>The coastlines of the shipped charts are derived from GSHHG (Global "
+              "Self-consistent, Hierarchical, High-resolution Geography Database) by P. Wessel "
+              "and W. H. F. Smith, distributed under the GNU Lesser General Public License "
+              "(LGPL); the charts are shipped under the same licence.</p>")
+               .arg(QString::fromLatin1(qVersion()));
+}
+
 void MMainWindowState::helpAbout()
 {
-    MDialogs::information(
-        _window, tr("Mernav"),
-        tr("<h2>Mernav v. %1</h2><p>Naval warfare at the turn of the century: 1895 - 1905</p>"
-           "<p>A modeller of naval engagements of the steam-and-armour era: build a "
-           "scenario on a chart, command the ships while the clock runs, replay the "
-           "recorded battle like a film.</p>"
-           "<p>This program is free software; you may redistribute it and modify it under "
-           "the terms of its licence. It comes with no warranty.</p>")
-            .arg(QStringLiteral("1.0")));
+    MDialogs::about(_window, tr("Mernav"), aboutText());
 }
 
 void MMainWindowState::createShipsActions()
@@ -573,10 +611,23 @@ void MMainWindowState::shipsUngroup()
 
 void MMainWindowState::createToolsActions()
 {
-    // The options dialog comes later; the command is there already.
-    toolsOptionsAction = createAction(QStringLiteral("toolsOptionsAction"), nullptr);
+    toolsOptionsAction =
+        createAction(QStringLiteral("toolsOptionsAction"), &MMainWindowState::toolsOptions);
     QMenu *menu = insertMenu(tr("Tools"), QStringLiteral("toolsMenu"), 5);
     menu->addAction(toolsOptionsAction);
+}
+
+void MMainWindowState::toolsOptions()
+{
+    MOptionsDialog dialog(_window, QStringLiteral("options_dialog"));
+    if (MDialogs::exec(&dialog) != QDialog::Accepted)
+        return;
+    QSettings settings = settingsStore();
+    MApplication::instance()->displayUnits() = MDisplayUnits::read(settings);
+    // Everything that follows the selection shows its values again, in the new units.
+    if (_uiState)
+        emit _uiState->selectionChanged(
+            MUiSelectionInfo{_uiState->activeObject(), _uiState->selectedObjects()});
 }
 
 void MMainWindowState::createControlActions(bool withControl)

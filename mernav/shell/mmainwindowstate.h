@@ -56,15 +56,20 @@ public slots:
     virtual void viewZoomOut();
     virtual void viewFullView();
     virtual void viewMode(QAction *action);
+    virtual void helpIndex();
+    virtual void helpContents();
     virtual void helpAbout();
     virtual void shipsGroup();
     virtual void shipsUngroup();
+    virtual void toolsOptions();
     virtual void aiConnections(QAction *action);
     virtual void aiControls(QAction *action);
     virtual void battlePlay();
     virtual void battlePause();
     virtual void battleSpeedChanged(QAction *action);
     virtual void battleSpeedChanged(int index);
+    // The once-only hint about the tool bars and docks.
+    virtual void showBallonHelp();
     void slotMouseOver(const int x, const int y, const QString &text);
     void slotSelectionChanged(const MUiSelectionInfo &info);
     // The ships tree from the mode's factory, docked at the right.
@@ -128,6 +133,8 @@ protected:
     // Save as through the save dialog listing `folder`; Save when the user picked the
     // current file.
     void saveAsInto(const QString &folder);
+    // The text of the About box: version, what the program is, the notices of what it ships.
+    static QString aboutText();
     // Shows an error of a command to the user; the program goes on.
     void showError(const QString &text);
 

@@ -8,6 +8,7 @@
 #include "mernav/model/mprogramfactory.h"
 #include "mernav/model/munits.h"
 #include "mernav/record/meventprogram.h"
+#include "mernav/shell/mdisplayunits.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
@@ -113,14 +114,21 @@ void MControlMove::setActiveObject(BattleObject *object)
     _ui->_orderGroup->setEnabled(inColumn);
     if (!inColumn)
         _ui->_simOrder->setChecked(true);
-    const double maxSpeed = std::isfinite(m.maxSpeed) ? std::max(m.maxSpeed, 0.0) : 0.0;
+    // The entries speak the chosen speed unit; the order goes out in knots.
+    const MDisplayUnits &units = MDisplayUnits::current();
+    _ui->textLabel4->setText(
+        units.speedUnit() == MDisplayUnits::Knots
+            ? tr("Speed")
+            : tr("Speed<br>(%1)").arg(MDisplayUnits::unitText(units.speedUnit())));
+    const double maxSpeed =
+        std::isfinite(m.maxSpeed) ? units.toSpeed(std::max(m.maxSpeed, 0.0)) : 0.0;
     const QString top = oneDecimal(maxSpeed);
     const QString bottom = oneDecimal(0.0);
     _ui->_maxSpeedLabel->setText(top);
     _ui->_minSpeedLabel->setText(bottom);
     _validator->setRange(bottom.toDouble(), top.toDouble(), 1);
     _ui->_speedSlider->setRange(0, int(std::trunc(maxSpeed * 10.0)));
-    const double speed = std::isfinite(m.state.speed) ? m.state.speed : 0.0;
+    const double speed = std::isfinite(m.state.speed) ? units.toSpeed(m.state.speed) : 0.0;
     _ui->_speed->setText(oneDecimal(speed));
     _ui->_courseDial->setValue(0);
     _ui->_course->setDegreesRange(-180, 180);
@@ -221,6 +229,7 @@ void MControlMove::slotSet()
         speed = std::clamp(speed, _validator->bottom(), _validator->top());
         _ui->_speed->setText(oneDecimal(speed));
     }
+    speed = MDisplayUnits::current().fromSpeed(speed);
 
     const double degrees = _ui->_course->value();
     if (!std::isfinite(degrees) || degrees < -180.0 || degrees > 180.0) {

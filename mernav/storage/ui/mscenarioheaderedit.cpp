@@ -1,5 +1,6 @@
 #include "mernav/storage/ui/mscenarioheaderedit.h"
 
+#include "mernav/shell/mhelp.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/ui/mnewscenario.h"
 
@@ -17,8 +18,7 @@ MScenarioHeaderEdit::MScenarioHeaderEdit(QWidget *parent, MScenarioHeader *heade
     _help = new QPushButton(tr("&Help"), this);
     _help->setObjectName(QStringLiteral("help"));
     _help->setAutoDefault(true);
-    // The help pages come with the help window; until then the button has nothing to open.
-    _help->setEnabled(false);
+    MHelp::registerPage(this, QStringLiteral("doc/edit_scenario_properties.html"));
     _ok = new QPushButton(tr("&OK"), this);
     _ok->setObjectName(QStringLiteral("ok"));
     _ok->setAutoDefault(true);
@@ -27,6 +27,7 @@ MScenarioHeaderEdit::MScenarioHeaderEdit(QWidget *parent, MScenarioHeader *heade
     _cancel->setObjectName(QStringLiteral("cancel"));
     _cancel->setAutoDefault(true);
     _cancel->setDefault(false);
+    connect(_help, &QPushButton::clicked, this, &MScenarioHeaderEdit::slotHelp);
     connect(_ok, &QPushButton::clicked, this, &MScenarioHeaderEdit::slotOk);
     connect(_cancel, &QPushButton::clicked, this, &MScenarioHeaderEdit::slotCancel);
 
@@ -52,6 +53,16 @@ MScenarioHeaderEdit::MScenarioHeaderEdit(QWidget *parent, MScenarioHeader *heade
     setMinimumSize(300, 200);
     setWindowTitle(tr("Scenario properties - Mernav"));
     _ok->setFocus();
+}
+
+MScenarioHeaderEdit::~MScenarioHeaderEdit()
+{
+    MHelp::unregisterPage(this);
+}
+
+void MScenarioHeaderEdit::slotHelp()
+{
+    MHelp::show(this);
 }
 
 QString MScenarioHeaderEdit::name() const

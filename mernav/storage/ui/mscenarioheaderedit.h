@@ -16,7 +16,9 @@ class MScenarioHeaderEdit : public QDialog
     Q_OBJECT
 
 public:
+    // Registers its help page with the application, if there is one.
     MScenarioHeaderEdit(QWidget *parent, MScenarioHeader *header, const QString &name);
+    ~MScenarioHeaderEdit() override;
 
     QString name() const;
     QString side1Name() const;
@@ -27,6 +29,7 @@ public:
     QString description() const;
 
 public slots:
+    void slotHelp();
     void slotOk();
     void slotCancel();
 

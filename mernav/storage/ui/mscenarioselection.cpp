@@ -2,7 +2,9 @@
 
 #include "ui_mscenarioselectionbase.h"
 
+#include "mernav/shell/mballonhelp.h"
 #include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mhelp.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/ui/mdateedit.h"
@@ -12,7 +14,6 @@
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 namespace {
 // The application's modes, as the settings and the mode change carry them.
@@ -37,11 +38,11 @@ MScenarioSelection::MScenarioSelection(QWidget *parent, int page)
     _ui->buttonGroup1->setId(_ui->_buttonEdit, EditButton);
     _ui->buttonGroup1->setId(_ui->_buttonGame, GameButton);
     _ui->buttonGroup1->setId(_ui->_buttonPlay, PlayButton);
-    // The help pages come with the help window; until then the button has nothing to open.
-    _ui->_buttonHelp->setEnabled(false);
+    MHelp::registerPage(this, QStringLiteral("doc/ar01s02.html"));
     setTexts();
 
     connect(_ui->_buttonOk, &QPushButton::clicked, this, &MScenarioSelection::slotBeforeOk);
+    connect(_ui->_buttonHelp, &QPushButton::clicked, this, &MScenarioSelection::slotHelp);
     for (QAbstractButton *button : _ui->buttonGroup1->buttons())
         connect(button, &QAbstractButton::toggled, this, &MScenarioSelection::buttonToggled);
     connect(_ui->_buttonCancel, &QPushButton::clicked, this, &MScenarioSelection::slotBeforeCancel);
@@ -96,6 +97,12 @@ MScenarioSelection::MScenarioSelection(QWidget *parent, int page)
 MScenarioSelection::~MScenarioSelection()
 {
     settings().setValue(modeKey, mode());
+    MHelp::unregisterPage(this);
+}
+
+void MScenarioSelection::slotHelp()
+{
+    MHelp::show(this);
 }
 
 MScenarioTable *MScenarioSelection::addTable(const QString &dir, QWidget *page, const QString &name,
@@ -310,16 +317,6 @@ void MScenarioSelection::slotBeforeExit()
 
 void MScenarioSelection::showBallonHelp()
 {
-    // Only a dialog on the screen can point at anything; the hint stays due otherwise.
-    if (!isVisible())
-        return;
-    QSettings store = settings();
-    if (!store.value(QStringLiteral("Options/Misc/ShowBallonHelp"), true).toBool())
-        return;
-    const QString key = QStringLiteral("Options/Misc/BallonHelp/Modes");
-    if (!store.value(key, true).toBool())
-        return;
-    store.setValue(key, false);
     //: BALLON_HELP_MODES_TEXT
     const QString text =
         tr("You are welcome to <b>Mernav</b> world!<br><br><b>Mernav</b> is the program for "
@@ -328,5 +325,6 @@ void MScenarioSelection::showBallonHelp()
            "ones. Select button <b>%1</b><br>- Mode to control the battle. Select button "
            "<b>%2</b><br>- Mode to review the battle as film on VCR. Select button <b>%3</b>")
             .arg(_ui->_buttonEdit->text(), _ui->_buttonGame->text(), _ui->_buttonPlay->text());
-    QWhatsThis::showText(mapToGlobal(QPoint(width() / 2, height() / 3)), text, this);
+    // Only a dialog on the screen can point at anything; the hint stays due otherwise.
+    BallonHelp::current().showOnce(QStringLiteral("Modes"), this, text);
 }

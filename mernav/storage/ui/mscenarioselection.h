@@ -38,6 +38,7 @@ public:
     MScenarioTable *currentTable() const;
 
 public slots:
+    virtual void slotHelp();
     virtual void languageChange();
     virtual void buttonToggled(bool on);
     virtual void slotBeforeOk();

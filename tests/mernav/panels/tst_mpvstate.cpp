@@ -9,6 +9,7 @@
 #include "mernav/panels/propertyfixture.h"
 #include "mernav/panels/propertylist/mproperty.h"
 #include "mernav/panels/propertylist/propertylist.h"
+#include "mernav/shell/mdisplayunits.h"
 #include "mernav/shell/mfactory.h"
 #include "testutils.h"
 
@@ -99,6 +100,10 @@ private slots:
     void shipValues_data();
     void shipValues();
     void seaMapAndGroupValues();
+    void shipValuesInTheChosenUnits_data();
+    void shipValuesInTheChosenUnits();
+    void speedEditsInTheChosenUnit_data();
+    void speedEditsInTheChosenUnit();
     void shipEdits_data();
     void shipEdits();
     void sideEdits_data();
@@ -248,6 +253,99 @@ void TestMPVState::seaMapAndGroupValues()
     QVERIFY(group->properties()->find(QStringLiteral("N"))->whatsThis().isEmpty());
     QCOMPARE(group->properties()->find(QStringLiteral("SIDE"))->whatsThis(),
              MPVStateShip::sideHelp());
+}
+
+void TestMPVState::shipValuesInTheChosenUnits_data()
+{
+    QTest::addColumn<int>("speedUnit");
+    QTest::addColumn<int>("sizeUnit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("help"); // a part of the help text
+
+    const int knots = MDisplayUnits::Knots;
+    const int kmh = MDisplayUnits::KmPerHour;
+    const int metre = MDisplayUnits::Metre;
+    QTest::newRow("speed in knots") << knots << metre << "V"
+                                    << "Speed" << 10.0 << "at this moment in knots<br>";
+    QTest::newRow("speed in km per hour")
+        << kmh << metre << "V"
+        << "Speed (km per hour)" << 18.52 << "at this moment in km per hour<br>";
+    QTest::newRow("top speed in knots") << knots << metre << "MAXSPEED"
+                                        << "Max. speed (knots)" << 18.0 << "max speed in knots";
+    QTest::newRow("top speed in km per hour")
+        << kmh << metre << "MAXSPEED"
+        << "Max. speed (km per hour)" << 33.336 << "max speed in km per hour";
+    QTest::newRow("length in metres") << kmh << metre << "LENGTH"
+                                      << "Length (m)" << 120.0 << "length (m)";
+    QTest::newRow("turn radius in metres") << knots << metre << "TURNR"
+                                           << "Turn radius (m)" << 506.0 << "radius (m)";
+    // A hand-edited store: any length works for sizes, a length is no speed.
+    QTest::newRow("width in cables") << knots << int(MDisplayUnits::Cable) << "WIDTH"
+                                     << "Width (cable)" << 20.0 / 185.2 << "width (cable)";
+    QTest::newRow("a length for the speed: knots") << metre << metre << "V"
+                                                   << "Speed" << 10.0 << "in knots";
+}
+
+void TestMPVState::shipValuesInTheChosenUnits()
+{
+    QFETCH(int, speedUnit);
+    QFETCH(int, sizeUnit);
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QFETCH(double, value);
+    QFETCH(QString, help);
+    MDisplayUnits units;
+    units.speed = speedUnit;
+    units.shipSize = sizeUnit;
+    MDisplayUnits::install(&units);
+    Scene scene(Mode::Edit);
+    const std::unique_ptr<MPVStateBase> state = makeState(scene, Ship, 1);
+    MDisplayUnits::install(nullptr);
+    const MProperty *property = state->properties()->find(key);
+    QVERIFY(property);
+    QCOMPARE(property->label(), label);
+    QFUZZY(property->value().toDouble(), value, 1e-9);
+    QVERIFY2(property->whatsThis().contains(help), qPrintable(property->whatsThis()));
+    if (key == QLatin1String("V")) {
+        const double top = 18.0 * MDisplayUnits::perKnot(units.speedUnit());
+        const QVariantList range = property->data().toList();
+        QCOMPARE(range.size(), 3);
+        QFUZZY(range.at(0).toDouble(), -top, 1e-9);
+        QFUZZY(range.at(1).toDouble(), top, 1e-9);
+        QCOMPARE(range.at(2).toInt(), 3);
+    }
+}
+
+void TestMPVState::speedEditsInTheChosenUnit_data()
+{
+    QTest::addColumn<double>("typed"); // km per hour
+    QTest::addColumn<int>("orders");
+    QTest::addColumn<double>("knots");
+
+    // 22.224 taken as knots would be beyond the top speed and refused.
+    QTest::newRow("12 knots") << 22.224 << 1 << 12.0;
+    QTest::newRow("the top of the range is the top speed") << 33.336 << 1 << 18.0;
+    QTest::newRow("astern") << -9.26 << 1 << -5.0;
+    QTest::newRow("beyond the top speed") << 18.5 * 1.852 << 0 << 10.0;
+}
+
+void TestMPVState::speedEditsInTheChosenUnit()
+{
+    QFETCH(double, typed);
+    QFETCH(int, orders);
+    QFETCH(double, knots);
+    MDisplayUnits units;
+    units.speed = MDisplayUnits::KmPerHour;
+    MDisplayUnits::install(&units);
+    Scene scene(Mode::Edit);
+    const std::unique_ptr<MPVStateBase> state = makeState(scene, Ship, 1);
+    state->valueChanged(edit(QStringLiteral("V"), typed));
+    MDisplayUnits::install(nullptr);
+    QCOMPARE(scene.run(), orders);
+    QFUZZY(scene.mikasa->state(scene.now()).speed, knots, 1e-9);
+    QCOMPARE(env->environment.lines.size(), 1 - orders);
 }
 
 void TestMPVState::shipEdits_data()

@@ -8,6 +8,7 @@
 #include "mernav/shell/mappstate.h"
 #include "mernav/shell/mdialogs.h"
 #include "mernav/shell/mfactory.h"
+#include "mernav/shell/mhelpwindow.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/shell/mmainwindowstate.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <climits>
 #include <memory>
@@ -142,6 +145,12 @@ private slots:
     void createFactory();
     void registryOfTheMode_data();
     void registryOfTheMode();
+    void helpPages_data();
+    void helpPages();
+    void helpPageTheDesktopCannotOpen();
+    void helpIndexInTheHelpWindow_data();
+    void helpIndexInTheHelpWindow();
+    void helpViewerClient();
 };
 
 void TestMApplication::startsUndefined_data()
@@ -423,6 +432,133 @@ void TestMApplication::registryOfTheMode()
     QCOMPARE(again->objectName(), QStringLiteral("ais"));
     QCOMPARE(again->ais().size(), std::size_t(3));
     QCOMPARE(dynamic_cast<MAIsEdit *>(again) == nullptr, steers);
+}
+
+void TestMApplication::helpPages_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "register PAGE", "unregister", "delete"
+    QTest::addColumn<bool>("asked");        // the dialog asks (not the main window)
+    QTest::addColumn<QString>("desktop");   // the page the desktop gets; empty: the index
+
+    QTest::newRow("its page goes to the desktop")
+        << QStringList{"register doc/ar01s02.html"} << true << "doc/ar01s02.html";
+    QTest::newRow("a second page keeps the first")
+        << QStringList{"register doc/first.html", "register doc/second.html"} << true
+        << "doc/first.html";
+    QTest::newRow("a missing page goes to the desktop unchanged")
+        << QStringList{"register doc/nowhere.html"} << true << "doc/nowhere.html";
+    QTest::newRow("unregistered: the index")
+        << QStringList{"register doc/ar01s02.html", "unregister"} << true << "";
+    QTest::newRow("registered again after unregistering")
+        << QStringList{"register doc/first.html", "unregister", "register doc/second.html"} << true
+        << "doc/second.html";
+    QTest::newRow("a widget without a page: the index") << QStringList() << true << "";
+    QTest::newRow("no widget: the index")
+        << QStringList{"register doc/ar01s02.html"} << false << "";
+    // The entry goes with its dialog: nothing points at a widget that is gone.
+    QTest::newRow("a deleted dialog's entry goes")
+        << QStringList{"register doc/ar01s02.html", "delete"} << false << "";
+}
+
+void TestMApplication::helpPages()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, asked);
+    QFETCH(QString, desktop);
+    Program program;
+    QList<QUrl> opened;
+    MApplication::setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    auto dialog = std::make_unique<QDialog>();
+    QDialog other;
+    program.app->registerHelpPage(&other, QStringLiteral("/elsewhere/other.html"));
+    const QDialog *const address = dialog.get();
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("register ")))
+            program.app->registerHelpPage(dialog.get(), program.app->absolutePath(step.mid(9)));
+        else if (step == QLatin1String("unregister"))
+            program.app->unregisterHelpPage(dialog.get());
+        else
+            dialog.reset();
+    }
+    if (!dialog)
+        QCOMPARE(program.app->helpPage(address), QString());
+
+    program.app->showHelp(asked ? dialog.get() : nullptr);
+    MApplication::setUrlOpener({});
+    MHelpViewer *viewer = program.app->assistant();
+    if (desktop.isEmpty()) {
+        QCOMPARE(opened, QList<QUrl>());
+        QVERIFY(viewer->window());
+        QVERIFY(viewer->window()->isVisible());
+        QCOMPARE(viewer->window()->page(), program.home.filePath(QStringLiteral("doc/index.html")));
+    } else {
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(program.home.filePath(desktop))});
+        QVERIFY(!viewer->window());
+    }
+    // The other dialog's page is its own still.
+    QCOMPARE(program.app->helpPage(&other), QStringLiteral("/elsewhere/other.html"));
+}
+
+void TestMApplication::helpPageTheDesktopCannotOpen()
+{
+    Program program;
+    MApplication::setUrlOpener([](const QUrl &) { return false; });
+    QDialog dialog;
+    const QString page = program.app->absolutePath(QStringLiteral("doc/ar01s02.html"));
+    program.app->registerHelpPage(&dialog, page);
+    program.app->showHelp(&dialog);
+    MApplication::setUrlOpener({});
+    QCOMPARE(program.errors(),
+             QStringList{QStringLiteral("The help page '%1' could not be opened").arg(page)});
+    // Not the index instead: the user asked for this page.
+    QVERIFY(!program.app->assistant()->window());
+}
+
+void TestMApplication::helpIndexInTheHelpWindow_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("the manual is there") << true;
+    QTest::newRow("no manual") << false;
+}
+
+void TestMApplication::helpIndexInTheHelpWindow()
+{
+    QFETCH(bool, installed);
+    Program program([&](const QString &home) {
+        if (!installed)
+            return;
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/doc")));
+        QVERIFY(QFile::copy(testutils::fixture(QStringLiteral("help/index.html")),
+                            home + QStringLiteral("/doc/index.html")));
+    });
+    program.app->showHelp(nullptr);
+    MHelpWindow *window = program.app->assistant()->window();
+    QVERIFY(window);
+    // Over the main window, not a window of its own that would keep the program open.
+    QCOMPARE(window->parentWidget(), static_cast<QWidget *>(program.app->mainWindow()));
+    const QString index = program.home.filePath(QStringLiteral("doc/index.html"));
+    QCOMPARE(window->page(), index);
+    QCOMPARE(window->pageMissing(), !installed);
+    if (installed)
+        QCOMPARE(window->windowTitle(), QStringLiteral("Fixture manual - Mernav Help"));
+    else
+        QVERIFY(window->browser()->toPlainText().contains(index));
+}
+
+void TestMApplication::helpViewerClient()
+{
+    Program program;
+    auto *assistant = program.app->findChild<MHelpViewer *>(QStringLiteral("assistant"),
+                                                            Qt::FindDirectChildrenOnly);
+    QVERIFY(assistant);
+    QCOMPARE(assistant, program.app->assistant());
+    QCOMPARE(assistant->viewerDir(), program.home.path());
+    QCOMPARE(assistant->arguments(),
+             QStringList({"-server ", "-profile",
+                          program.home.path() + "/doc" + QDir::separator() + "mernav.adp"}));
 }
 
 int main(int argc, char *argv[])

@@ -8,12 +8,17 @@
 #include "mernav/map/mzoomevent.h"
 #include "mernav/model/battle.h"
 #include "mernav/model/mships.h"
+#include "mernav/panels/propertylist/mproperty.h"
+#include "mernav/panels/propertylist/propertylist.h"
 #include "mernav/shell/mapplication.h"
+#include "mernav/shell/mballonhelp.h"
 #include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mhelpwindow.h"
 #include "mernav/shell/mlog.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/shell/mmainwindowstate.h"
 #include "mernav/shell/mmainwindowstateplay.h"
+#include "mernav/shell/moptionsdialog.h"
 #include "mernav/shell/muistate.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -32,6 +37,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -39,6 +47,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QUrl>
+#include <QWhatsThis>
 
 #include <functional>
 
@@ -160,6 +170,15 @@ private slots:
     void addShipsRecordsTheFile();
     void layoutIsKeptPerMode();
     void logSurvivesModeChanges();
+    void aboutBox();
+    void helpActionsOpenTheIndex_data();
+    void helpActionsOpenTheIndex();
+    void dialogHelpButtonsOpenTheirPages_data();
+    void dialogHelpButtonsOpenTheirPages();
+    void optionsCopyTheUnitsWhenAccepted_data();
+    void optionsCopyTheUnitsWhenAccepted();
+    void dockWindowsHintOnce_data();
+    void dockWindowsHintOnce();
 
 private:
     void load(MAppModes mode, const QDateTime &start = QDateTime());
@@ -1050,6 +1069,202 @@ void TestMMainWindow::logSurvivesModeChanges()
     // The only dock a state change leaves.
     QCOMPARE(window()->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly).size(),
              1);
+}
+
+void TestMMainWindow::aboutBox()
+{
+    // The version is the project's, named once in the build.
+    const QRegularExpressionMatch project =
+        QRegularExpression(QStringLiteral("project\\(Mernav VERSION ([0-9.]+)"))
+            .match(QString::fromUtf8(
+                testutils::readFile(QStringLiteral(MERNAV_SOURCE_DIR "/CMakeLists.txt"))));
+    QVERIFY(project.hasMatch());
+    QCOMPARE(MApplication::version(), project.captured(1));
+
+    load(Game);
+    action(QStringLiteral("helpAboutAction"))->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).kind, MDialogs::Kind::Information);
+    QCOMPARE(asked.at(0).caption, QStringLiteral("Mernav"));
+    const QString text = asked.at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("<h2>Mernav v. %1</h2><p>Naval warfare at the turn "
+                                            "of the century: 1895 - 1905")
+                                 .arg(project.captured(1))),
+             qPrintable(text));
+    for (const QString &notice :
+         {QStringLiteral("Qt toolkit %1").arg(QString::fromLatin1(qVersion())),
+          QStringLiteral("GNU Lesser General Public License version 3 (LGPL v3)"),
+          QStringLiteral("GSHHG"), QStringLiteral("P. Wessel and W. H. F. Smith")})
+        QVERIFY2(text.contains(notice), qPrintable(notice));
+    load(Undefined);
+}
+
+void TestMMainWindow::helpActionsOpenTheIndex_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::newRow("contents") << "helpContentsAction";
+    QTest::newRow("index") << "helpIndexAction";
+}
+
+void TestMMainWindow::helpActionsOpenTheIndex()
+{
+    QFETCH(QString, actionName);
+    load(Edit);
+    QList<QUrl> opened;
+    MApplication::setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    MHelpViewer *viewer = MApplication::instance()->assistant();
+    if (viewer->window())
+        viewer->window()->hide();
+    action(actionName)->trigger();
+    MApplication::setUrlOpener({});
+    QCOMPARE(opened, QList<QUrl>());
+    QVERIFY(viewer->window());
+    QVERIFY(viewer->window()->isVisible());
+    QCOMPARE(viewer->window()->page(), _home + QStringLiteral("/doc/index.html"));
+    viewer->window()->hide();
+    load(Undefined);
+}
+
+void TestMMainWindow::dialogHelpButtonsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("scenario selection") << "fileOpenAction"
+                                        << "MScenarioSelection"
+                                        << "_buttonHelp"
+                                        << "doc/ar01s02.html";
+    QTest::newRow("scenario properties") << "fileProperties"
+                                         << "MScenarioHeaderEdit"
+                                         << "help"
+                                         << "doc/edit_scenario_properties.html";
+}
+
+void TestMMainWindow::dialogHelpButtonsOpenTheirPages()
+{
+    QFETCH(QString, actionName);
+    QFETCH(QString, dialogClass);
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+    load(Edit);
+    QList<QUrl> opened;
+    MApplication::setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    answer = [&](const MDialogs::Request &request) {
+        MDialogs::Answer a;
+        if (request.kind == MDialogs::Kind::Question) {
+            a.button = QMessageBox::Yes;
+        } else if (request.dialog) {
+            request.dialog->show();
+            auto *help = request.dialog->findChild<QPushButton *>(button);
+            if (help && help->isEnabled())
+                QTest::mouseClick(help, Qt::LeftButton);
+            a.result = QDialog::Rejected;
+        }
+        return a;
+    };
+    action(actionName)->trigger();
+    MApplication::setUrlOpener({});
+    QCOMPARE(countAsked(dialogClass), 1);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(_home + QLatin1Char('/') + page)});
+    load(Undefined);
+}
+
+void TestMMainWindow::optionsCopyTheUnitsWhenAccepted_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("speed"); // the application's speed unit afterwards
+    QTest::addColumn<QString>("label");
+    QTest::newRow("OK") << true << int(MDisplayUnits::KmPerHour) << "Speed (km per hour)";
+    QTest::newRow("Cancel") << false << int(MDisplayUnits::Knots) << "Speed";
+}
+
+void TestMMainWindow::optionsCopyTheUnitsWhenAccepted()
+{
+    QFETCH(bool, accept);
+    QFETCH(int, speed);
+    QFETCH(QString, label);
+    load(Game);
+    MDisplayUnits &units = MApplication::instance()->displayUnits();
+    QCOMPARE(units.speed, int(MDisplayUnits::Knots));
+    // The next test finds the defaults again, whatever happens here.
+    const auto restore = qScopeGuard([&units] {
+        units = MDisplayUnits();
+        QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"))
+            .remove(QStringLiteral("Options"));
+    });
+    // The store says km per hour (as another run left it); this run has read knots.
+    QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"))
+        .setValue(QStringLiteral("Options/Units/Speed"), int(MDisplayUnits::KmPerHour));
+    state()->uiState()->setActiveObject(battle()->ships()->find(QStringLiteral("Mikasa")));
+    QWidget *parent = nullptr;
+    QString name;
+    answer = [&](const MDialogs::Request &request) {
+        MDialogs::Answer a;
+        parent = request.parent;
+        name = request.dialog->objectName();
+        request.dialog->show();
+        QTest::mouseClick(
+            request.dialog->findChild<QPushButton *>(accept ? QStringLiteral("_buttonOk")
+                                                            : QStringLiteral("_buttonCancel")),
+            Qt::LeftButton);
+        a.result = request.dialog->result();
+        return a;
+    };
+    action(QStringLiteral("toolsOptionsAction"))->trigger();
+    QCOMPARE(countAsked(QStringLiteral("MOptionsDialog")), 1);
+    QCOMPARE(name, QStringLiteral("options_dialog"));
+    QCOMPARE(parent, static_cast<QWidget *>(window()));
+    QCOMPARE(units.speed, speed);
+    // The panels show the values again in the units now chosen.
+    const MProperty *row = state()->propertyView()->findChild<PropertyList *>()->properties().find(
+        QStringLiteral("V"));
+    QVERIFY(row);
+    QCOMPARE(row->label(), label);
+    load(Undefined);
+}
+
+void TestMMainWindow::dockWindowsHintOnce_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hints on") << true << true;
+    QTest::newRow("hints off") << false << false;
+}
+
+void TestMMainWindow::dockWindowsHintOnce()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, shown);
+    const auto bubbleShown = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() &&
+                QByteArray(widget->metaObject()->className()) == "QWhatsThat")
+                return true;
+        return false;
+    };
+    BallonHelp &help = BallonHelp::current();
+    help.resetShown();
+    help.setEnabled(enabled);
+    load(Game);
+    state()->showBallonHelp();
+    QCOMPARE(bubbleShown(), shown);
+    QWhatsThis::hideText();
+    QCOMPARE(QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"))
+                 .contains(QStringLiteral("Options/Misc/BallonHelp/DockWindows")),
+             shown);
+    // Once only, also in another mode.
+    load(Edit);
+    state()->showBallonHelp();
+    QVERIFY(!bubbleShown());
+    help.setEnabled(true);
+    load(Undefined);
 }
 
 int main(int argc, char **argv)

@@ -9,6 +9,7 @@
 #include "mernav/panels/propertylist/mcoordinateedit.h"
 #include "mernav/record/meventgroup.h"
 #include "mernav/record/mevents.h"
+#include "mernav/shell/mdisplayunits.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/shell/muistate.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -131,6 +133,8 @@ private slots:
     void activeObjectShown();
     void speedEntriesInStep_data();
     void speedEntriesInStep();
+    void speedInTheChosenUnit_data();
+    void speedInTheChosenUnit();
     void turnEntriesInStep();
     void setOrdersAShip_data();
     void setOrdersAShip();
@@ -238,6 +242,58 @@ void TestMControlMove::speedEntriesInStep()
         scene.typeSpeed(typed);
     QCOMPARE(scene.w<QSlider>("_speedSlider")->value(), slider);
     QCOMPARE(scene.w<QLineEdit>("_speed")->text(), text);
+}
+
+void TestMControlMove::speedInTheChosenUnit_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<int>("sliderTop");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("knots"); // what the order carries
+    // Yashima: 10 knots now, 18 at most.
+    QTest::newRow("knots") << int(MDisplayUnits::Knots) << "Speed"
+                           << "18.0" << 180 << "10.0"
+                           << "12.5" << 12.5;
+    QTest::newRow("km per hour") << int(MDisplayUnits::KmPerHour) << "Speed<br>(km per hour)"
+                                 << "33.3" << 333 << "18.5"
+                                 << "22.2" << 22.2 / 1.852;
+    QTest::newRow("km per hour beyond the top")
+        << int(MDisplayUnits::KmPerHour) << "Speed<br>(km per hour)"
+        << "33.3" << 333 << "18.5"
+        << "40" << 33.3 / 1.852;
+    // A hand-edited store with a length for the speed: knots.
+    QTest::newRow("no speed unit") << int(MDisplayUnits::Metre) << "Speed"
+                                   << "18.0" << 180 << "10.0"
+                                   << "12.5" << 12.5;
+}
+
+void TestMControlMove::speedInTheChosenUnit()
+{
+    QFETCH(int, unit);
+    QFETCH(QString, label);
+    QFETCH(QString, top);
+    QFETCH(int, sliderTop);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(double, knots);
+    MDisplayUnits units;
+    units.speed = unit;
+    MDisplayUnits::install(&units);
+    const auto uninstall = qScopeGuard([] { MDisplayUnits::install(nullptr); });
+    Scene scene;
+    scene.panel.setActiveObject(scene.at(QStringLiteral("Yashima")));
+    QCOMPARE(scene.w<QLabel>("textLabel4")->text(), label);
+    QCOMPARE(scene.w<QLabel>("_maxSpeedLabel")->text(), top);
+    QCOMPARE(scene.w<QSlider>("_speedSlider")->maximum(), sliderTop);
+    QCOMPARE(scene.w<QLineEdit>("_speed")->text(), shown);
+    scene.typeSpeed(typed);
+    scene.pressSet();
+    const aitest::Order *order = scene.lastProgram();
+    QVERIFY(order);
+    QFUZZY(order->newSpeed, knots, 1e-9);
 }
 
 void TestMControlMove::turnEntriesInStep()

@@ -1,3 +1,4 @@
+#include "mernav/shell/mballonhelp.h"
 #include "mernav/storage/moutputfile.h"
 #include "mernav/storage/mscenarioheader.h"
 #include "mernav/storage/ui/mdateedit.h"
@@ -118,6 +119,7 @@ private slots:
     void doubleClickStarts();
     void modesHint_data();
     void modesHint();
+    void modesHintDueAgainAfterReset();
 };
 
 void TestMScenarioSelection::initTestCase()
@@ -552,6 +554,23 @@ void TestMScenarioSelection::modesHint()
         dialog.showBallonHelp();
         QVERIFY(!whatsThisShown());
     }
+}
+
+void TestMScenarioSelection::modesHintDueAgainAfterReset()
+{
+    {
+        MScenarioSelection dialog(nullptr, 0);
+        dialog.show();
+        dialog.showBallonHelp();
+        QVERIFY(whatsThisShown());
+        QWhatsThis::hideText();
+    }
+    BallonHelp::current().resetShown();
+    MScenarioSelection next(nullptr, 0);
+    next.show();
+    next.showBallonHelp();
+    QVERIFY(whatsThisShown());
+    QWhatsThis::hideText();
 }
 
 QTEST_MAIN(TestMScenarioSelection)
