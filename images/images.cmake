@@ -12,7 +12,8 @@ set(mernav_image_names
     show_connections.png hide_connections.png manual.png auto.png
     designer_resetproperty.png
     flag0.png flag1.png flag2.png
-    folder_closed.png folder_open.png)
+    folder_closed.png folder_open.png
+    execute.png ask.png remove.png)
 foreach(stem battleship armoredcruiser cruiser destroyer torpedoboat ship)
     foreach(side 0 1 2)
         list(APPEND mernav_image_names ${stem}${side}.bmp)

@@ -312,6 +312,46 @@ void folder(QPainter &p, bool open)
     }
 }
 
+// The events panel's three buttons, 16 x 16. Execute: a blue arrow, the event goes
+// ahead when its time comes.
+void executeEvent(QPainter &p)
+{
+    const QColor blue(0x1f, 0x5f, 0xc8);
+    QLinearGradient fill(0, 2, 0, 14);
+    fill.setColorAt(0, blue.lighter(140));
+    fill.setColorAt(1, blue);
+    const QPointF arrow[] = {{2.5, 5.5},  {8.5, 5.5},  {8.5, 2.0}, {14.5, 8.0},
+                             {8.5, 14.0}, {8.5, 10.5}, {2.5, 10.5}};
+    p.setPen(QPen(blue.darker(150), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(fill);
+    p.drawPolygon(arrow, 7);
+}
+
+// Ask: a red stop board, the clock halts in front of the event. It also marks the rows.
+void askEvent(QPainter &p)
+{
+    QPolygonF board;
+    for (int i = 0; i < 8; ++i) {
+        const double a = (i * 45.0 + 22.5) * M_PI / 180.0;
+        board << QPointF(8 + std::cos(a) * 7.2, 8 + std::sin(a) * 7.2);
+    }
+    p.setPen(QPen(stop.darker(150), 1.0));
+    p.setBrush(stop);
+    p.drawPolygon(board);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 6.8, 9, 2.4));
+}
+
+// Remove: a dark-red cross, the event is struck off the list.
+void removeEvent(QPainter &p)
+{
+    const QColor darkRed(0x8b, 0x10, 0x10);
+    p.setPen(QPen(darkRed, 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
 struct Entry
 {
     QSize size;
@@ -343,6 +383,9 @@ const QHash<QString, Entry> &entries()
         {QStringLiteral("flag2.png"), {{32, 23}, [](QPainter &p) { flag(p, 2); }}},
         {QStringLiteral("folder_closed.png"), {{16, 16}, [](QPainter &p) { folder(p, false); }}},
         {QStringLiteral("folder_open.png"), {{16, 16}, [](QPainter &p) { folder(p, true); }}},
+        {QStringLiteral("execute.png"), {{16, 16}, executeEvent}},
+        {QStringLiteral("ask.png"), {{16, 16}, askEvent}},
+        {QStringLiteral("remove.png"), {{16, 16}, removeEvent}},
     };
     return table;
 }

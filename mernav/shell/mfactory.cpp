@@ -4,6 +4,7 @@
 #include "mernav/ai/mmode.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/model/battleobserver.h"
+#include "mernav/panels/meventsview.h"
 #include "mernav/panels/mgroupview.h"
 #include "mernav/panels/mpvstate.h"
 #include "mernav/shell/mapplication.h"
@@ -77,6 +78,18 @@ MGroupView *MFactoryPlay::createGroupView(MUiState *uiState, MMainWindow *window
     auto *view = new MGroupViewPlay(uiState, window, QStringLiteral("group_view_play"));
     view->init();
     return view;
+}
+
+MEventsView *MFactory::createEventsView(MMainWindow *window)
+{
+    return new MEventsView(MApplication::instance()->battle(), window,
+                           QStringLiteral("eventsview"));
+}
+
+MEventsView *MFactoryPlay::createEventsView(MMainWindow *window)
+{
+    return new MEventsViewPlay(MApplication::instance()->battle(), window,
+                               QStringLiteral("eventsview"));
 }
 
 MFactory *MFactory::createFactory(int mode)

@@ -8,6 +8,7 @@ class Battle;
 class BattleObserver;
 class MAIs;
 class MAppState;
+class MEventsView;
 class MGroupView;
 class MMainWindow;
 class MMainWindowState;
@@ -43,6 +44,8 @@ public:
                                                            BattleObserver *observer);
     // The ships tree dock, initialised; a child of the window.
     virtual MGroupView *createGroupView(MUiState *uiState, MMainWindow *window);
+    // The events dock of the current battle; a child of the window.
+    virtual MEventsView *createEventsView(MMainWindow *window);
     // The mode's registry, its AI file read: the one the mode state loaded with the
     // battle when it is still there, else a fresh one. Init has been called.
     virtual MAIs *createAIs(Battle *battle, QObject *parent);
@@ -78,6 +81,8 @@ public:
                                                    BattleObserver *observer) override;
     MAppModes mode() const override { return Play; }
     MGroupView *createGroupView(MUiState *uiState, MMainWindow *window) override;
+    // Read-only: a film shows its events and changes none.
+    MEventsView *createEventsView(MMainWindow *window) override;
 };
 
 class MFactoryEdit : public MFactory

@@ -195,8 +195,16 @@ void MMainWindowState::restoreLayout()
     QSettings settings = settingsStore();
     const QByteArray stored =
         settings.value(QStringLiteral("MainWindow/DockWindows") + layoutName()).toByteArray();
-    if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored), LayoutVersion))
+    if (stored.isEmpty() || !_window->restoreState(QByteArray::fromBase64(stored), LayoutVersion)) {
         defaultLayout();
+        // The events behind the log, a tab of their own once shown: the rows need the
+        // width a side column lacks.
+        if (MEventsView *events = _eventsView.data()) {
+            events->setFloating(false);
+            _window->tabifyDockWidget(_window->logDock(), events);
+            events->hide();
+        }
+    }
     _layoutShown = true;
 }
 
@@ -498,6 +506,26 @@ void MMainWindowState::initGroupView()
     _window->addDockWidget(Qt::RightDockWidgetArea, view);
     view->hide();
     connect(_uiState, &MUiState::selectionChanged, view, &MGroupView::slotSelectionChanged);
+}
+
+void MMainWindowState::createEventsView()
+{
+    MEventsView *view = MApplication::instance()->factory()->createEventsView(_window);
+    if (!view)
+        return;
+    _eventsView = view;
+    view->setAllowedAreas(Qt::AllDockWidgetAreas);
+    _window->addDockWidget(Qt::BottomDockWidgetArea, view);
+    view->hide();
+    // Asked for from the dock menu, the panel comes to the front of its tabs.
+    connect(view->toggleViewAction(), &QAction::triggered, view, [this, view](bool shown) {
+        if (!shown)
+            return;
+        view->raise();
+        // A few rows at least, where the log's strip leaves room for two.
+        if (!view->isFloating() && view->height() < 220)
+            _window->resizeDocks({view}, {220}, Qt::Vertical);
+    });
 }
 
 void MMainWindowState::arrangeSidePanels()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battleobserver.h"
+#include "mernav/panels/meventsview.h"
 #include "mernav/panels/mgroupview.h"
 #include "mernav/panels/mpropertyview.h"
 
@@ -30,7 +31,7 @@ class MMainWindowState : public BattleObserver
 public:
     // Raised whenever a mode gains a dock: a layout stored before would restore
     // with the new dock hidden, so it gives way to the default one.
-    static constexpr int LayoutVersion = 3;
+    static constexpr int LayoutVersion = 4;
 
     MMainWindowState(Battle *battle, MMainWindow *window, const QString &name);
     ~MMainWindowState() override;
@@ -43,6 +44,7 @@ public:
     BattleObserver *observerCentral() const { return _observerCentral; }
     MPropertyView *propertyView() const { return _propertyView; }
     MGroupView *groupView() const { return _groupView; }
+    MEventsView *eventsView() const { return _eventsView; }
 
     virtual void updateActions();
     // Asked before the window closes or another scenario is opened.
@@ -96,6 +98,9 @@ protected:
     virtual void createStatusClock();
     // The property panel, docked at the right, showing the chart.
     virtual void createPropertyView();
+    // The events panel from the mode's factory, at the bottom beside the log, hidden
+    // until the user shows it (the window's dock menu lists it).
+    virtual void createEventsView();
 
     // Helpers of the building blocks.
     QAction *createAction(const QString &objectName, void (MMainWindowState::*slot)());
@@ -195,6 +200,7 @@ protected:
     // The window deletes its docks on every rebuild.
     QPointer<MPropertyView> _propertyView;
     QPointer<MGroupView> _groupView;
+    QPointer<MEventsView> _eventsView;
     // restoreLayout ran: the layout on screen is the user's to keep.
     bool _layoutShown = false;
 };

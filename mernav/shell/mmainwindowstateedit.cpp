@@ -56,6 +56,7 @@ void MMainWindowStateEdit::buildGui()
     createShipsDbView();
     createPropertyView();
     initGroupView();
+    createEventsView();
     createStatusClock();
 }
 

@@ -56,6 +56,7 @@ void MMainWindowStateGame::buildGui()
     createPropertyView();
     initGroupView();
     createControlMoveView();
+    createEventsView();
     MApplication::instance()->setProgress(90, QString());
     createStatusClock();
 }

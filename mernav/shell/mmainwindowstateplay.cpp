@@ -34,6 +34,7 @@ void MMainWindowStatePlay::buildGui()
     createViewActions();
     initGroupView();
     createPropertyView();
+    createEventsView();
     createToolsActions();
     createHelpActions();
     createStatusClock();
