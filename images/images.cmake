@@ -43,3 +43,22 @@ add_custom_command(OUTPUT ${mernav_image_files}
     VERBATIM)
 qt_add_resources(mernavgui images PREFIX "/images" BASE ${mernav_images_dir}
                  FILES ${mernav_image_files})
+
+# The window icon at the desktop's icon sizes, for the install (not in the collection).
+set(mernav_icons_dir ${CMAKE_BINARY_DIR}/icons)
+set(mernav_icon_names)
+set(mernav_icon_files)
+foreach(size 16 32 48 64 128 256)
+    list(APPEND mernav_icon_names mernav-${size}.png)
+    list(APPEND mernav_icon_files ${mernav_icons_dir}/mernav-${size}.png)
+    install(FILES ${mernav_icons_dir}/mernav-${size}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME mernav.png)
+endforeach()
+add_custom_command(OUTPUT ${mernav_icon_files}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:mernav-imagemaker> ${mernav_icons_dir} ${CMAKE_SOURCE_DIR}
+            ${mernav_icon_names}
+    DEPENDS mernav-imagemaker
+    COMMENT "Drawing the desktop icons"
+    VERBATIM)
+add_custom_target(mernav_icons ALL DEPENDS ${mernav_icon_files})

@@ -1,10 +1,12 @@
 // mernav: the program window.
 
 #include "mernav/shell/mapplication.h"
+#include "mernav/shell/mcommandline.h"
 #include "mernav/shell/mdialogs.h"
 #include "mernav/storage/mexception.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <exception>
 #include <memory>
@@ -24,9 +26,22 @@ int fail(int &argc, char **argv, const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // The user's data location (an installed copy's save folder) and the desktop's
+    // knowledge of which menu entry this window belongs to.
+    QCoreApplication::setOrganizationName(QStringLiteral("Mernav"));
+    QCoreApplication::setApplicationName(QStringLiteral("mernav"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mernav.Mernav"));
     QString error;
     try {
         MApplication application(argc, argv);
+        // Qt has taken its own options out of the arguments by now.
+        const MCommandLine::Request request =
+            MCommandLine::parse(QCoreApplication::arguments().mid(1), QDir::currentPath());
+        if (!request.ignored.isEmpty())
+            application.log(QCoreApplication::translate("MApplication",
+                                                        "Only one scenario is opened; ignored: %1")
+                                .arg(request.ignored.join(QLatin1Char(' '))));
+        application.openAtStart(request.file);
         application.exec();
         return 0;
     } catch (const MException &e) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -399,13 +400,21 @@ bool knows(const QString &name)
 
 QImage icon(const QString &name)
 {
-    const auto found = entries().constFind(name);
-    if (found == entries().constEnd())
+    // The desktop's menus and launchers want the window icon larger: "mernav-128.png" is
+    // the same drawing on 128 x 128.
+    static const QRegularExpression sized(QStringLiteral("^mernav-([0-9]{2,3})\\.png$"));
+    const QRegularExpressionMatch match = sized.match(name);
+    const int side = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const auto found = entries().constFind(match.hasMatch() ? QStringLiteral("mernav.png") : name);
+    if (found == entries().constEnd() || (match.hasMatch() && (side < 16 || side > 512)))
         return QImage();
-    QImage image(found->size, QImage::Format_ARGB32);
+    const QSize size = side > 0 ? QSize(side, side) : found->size;
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(size.width()) / found->size.width(),
+            double(size.height()) / found->size.height());
     found->drawing(p);
     return image;
 }

@@ -10,6 +10,7 @@ namespace MIcons {
 // Whether the name ("zoomin.png", "flag1.png", ...) is one of these drawings.
 bool knows(const QString &name);
 // The drawing on a transparent background; a null image for any other name.
+// "mernav-N.png" (N from 16 to 512) is the window icon drawn on N x N.
 QImage icon(const QString &name);
 
 } // namespace MIcons

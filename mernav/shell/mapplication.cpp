@@ -3,6 +3,7 @@
 #include "mernav/model/battle.h"
 #include "mernav/shell/mappstate.h"
 #include "mernav/shell/mballonhelp.h"
+#include "mernav/shell/mcommandline.h"
 #include "mernav/shell/mfactory.h"
 #include "mernav/shell/mhelp.h"
 #include "mernav/shell/mhelpwindow.h"
@@ -24,13 +25,26 @@
 #include <QUrl>
 #include <QWhatsThis>
 
+#include <utility>
+
 namespace {
 MApplication *theApplication = nullptr;
 MApplication::UrlOpener urlOpener;
+
+// MERNAV_LOG_FILE names a file that gets every log line too: the panel keeps only the
+// last lines, and a copy started from the menu has no console.
+void appendToLogFile(const QString &line)
+{
+    QFile file(qEnvironmentVariable("MERNAV_LOG_FILE"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        file.write(line.toUtf8() + '\n');
+}
 } // namespace
 
 MApplication::MApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    if (!qEnvironmentVariableIsEmpty("MERNAV_LOG_FILE"))
+        connect(this, &MApplication::logMessage, this, &appendToLogFile);
     MEnvironment::installMessageHandler();
     loadTranslators();
     showSplash();
@@ -383,12 +397,33 @@ void MApplication::setMode(MAppModes mode, const MScenarioStart &scenario)
     previous.reset();
 }
 
+void MApplication::openStartFile()
+{
+    const QString file = std::exchange(_startFile, QString());
+    const MAppModes mode = MCommandLine::lastChosenMode(*_settings);
+    try {
+        MChangeModeEvent change(MCommandLine::start(file, mode, _saveDir), mode);
+        sendEvent(this, &change);
+    } catch (const MException &e) {
+        emit logMessage(e.message());
+    }
+    // A failed load has said why; the user picks another scenario.
+    if (this->mode() == Undefined) {
+        emit newScenario();
+        return;
+    }
+    emit logMessage(tr("Scenario '%1' opened").arg(file));
+}
+
 void MApplication::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == _newScenarioTimer) {
         killTimer(_newScenarioTimer);
         _newScenarioTimer = 0;
-        emit newScenario();
+        if (_startFile.isEmpty())
+            emit newScenario();
+        else
+            openStartFile();
         return;
     }
     if (event->timerId() == _splashTimer) {

@@ -84,6 +84,11 @@ public:
     // leaves the program in Undefined with one log line.
     void setMode(MAppModes mode, const MScenarioStart &scenario);
 
+    // The scenario header to open when the event loop starts, in the mode last chosen in
+    // the selection dialog, instead of asking for one. A file that cannot be opened is
+    // reported in the log and the selection dialog comes as without it.
+    void openAtStart(const QString &file) { _startFile = file; }
+
     // The factory of a mode value; anything outside Play..Game gives Undefined's.
     static MAppModes modeOf(int value);
 
@@ -110,12 +115,14 @@ private:
     // Runs a posted mode change with its progress dialog.
     void changeMode(MAppModes mode, const MScenarioStart &scenario);
     void fallBackToUndefined();
+    void openStartFile();
 
     QSettings *_settings = nullptr;
     int _newScenarioTimer = 0;
     int _splashTimer = 0;
     QString _dataDir;
     QString _saveDir;
+    QString _startFile;
     // The state goes before its factory's products' owner, the window, is gone.
     std::unique_ptr<MAppState> _appState;
     std::unique_ptr<MFactory> _factory;

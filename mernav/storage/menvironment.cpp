@@ -66,7 +66,10 @@ QString MEnvironment::saveDir() const
 {
     const QString inProgram = programDir() + QLatin1String("/save");
     const QFileInfo folder(inProgram);
-    if (folder.isDir() ? folder.isWritable() : QFileInfo(programDir()).isWritable())
+    // The install marks its folder: run by root, an installed copy could write there,
+    // but saved battles in a packaged folder would outlive the package.
+    const bool installed = QFileInfo::exists(programDir() + QLatin1String("/installed"));
+    if (!installed && (folder.isDir() ? folder.isWritable() : QFileInfo(programDir()).isWritable()))
         return inProgram;
     // An installed copy: keep saved battles with the user's data.
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +

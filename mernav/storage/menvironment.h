@@ -16,7 +16,8 @@ public:
     // Folder of the executable; MERNAV_HOME replaces it when set.
     virtual QString programDir() const;
     // Program folder + "/data" and the save folder ("save" beside it, or the user's
-    // data location when the program folder cannot be written).
+    // data location when the program folder cannot be written or holds the file
+    // "installed" that the install puts there).
     QString dataDir() const;
     QString saveDir() const;
 

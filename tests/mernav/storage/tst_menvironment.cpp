@@ -2,6 +2,7 @@
 
 #include "testutils.h"
 
+#include <QStandardPaths>
 #include <QTest>
 
 class TestMEnvironment : public QObject
@@ -10,6 +11,7 @@ class TestMEnvironment : public QObject
 
 private slots:
     void homeOverridesProgramFolder();
+    void installedCopySavesWithTheUser();
     void absolutePaths_data();
     void absolutePaths();
     void relativePaths_data();
@@ -24,6 +26,17 @@ void TestMEnvironment::homeOverridesProgramFolder()
     QCOMPARE(MEnvironment::current().programDir(), env.home.path());
     QCOMPARE(MEnvironment::current().dataDir(), env.home.path() + QStringLiteral("/data"));
     QCOMPARE(MEnvironment::current().saveDir(), env.home.path() + QStringLiteral("/save"));
+}
+
+void TestMEnvironment::installedCopySavesWithTheUser()
+{
+    testutils::IsolatedEnvironment env;
+    env.write(QStringLiteral("installed"), "marks an installed copy\n");
+    const QString userSave =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/save");
+    QVERIFY(!userSave.startsWith(env.home.path()));
+    QCOMPARE(MEnvironment::current().saveDir(), userSave);
+    QCOMPARE(MEnvironment::current().dataDir(), env.home.path() + QStringLiteral("/data"));
 }
 
 void TestMEnvironment::absolutePaths_data()
