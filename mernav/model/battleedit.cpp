@@ -4,6 +4,7 @@
 #include "mernav/record/mevent.h"
 #include "mernav/record/mevents.h"
 #include "mernav/storage/mscenarioheader.h"
+#include "mernav/storage/mxmlconfig.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +29,13 @@ void BattleEdit::save()
     _header->setBeginDate(_info.currentTime);
     if (!_header->endDate().isValid())
         _header->setEndDate(_info.currentTime);
-    writeScenario([this] { _ships->save(_header->eventsFileName(), _info.currentTime); });
+    writeScenario([this] {
+        // The initial state, then the orders still to come: a scenario's scripted
+        // manoeuvres must survive an edit of its start.
+        QDomDocument document = _ships->toEventsDocument(_info.currentTime);
+        _events->appendPending(document);
+        MXmlConfig::saveDocument(document, _header->eventsFileName());
+    });
     _modified = false;
 }
 

@@ -154,14 +154,30 @@ QString MEvents::recordText(const MEvent &event)
     return text;
 }
 
+void MEvents::markSaved(MEvent &event)
+{
+    if (!(event.kind() == MEvent::Player && !(event.flags() & MEvent::System)))
+        event.setFlags(MEvent::SavedUser);
+}
+
+void MEvents::appendPending(QDomDocument &document)
+{
+    QDomElement root = document.documentElement();
+    for (auto &[when, event] : _list) {
+        Q_UNUSED(when);
+        markSaved(*event);
+        if (event->isRecorded())
+            root.appendChild(toRecordElement(*event, document));
+    }
+}
+
 void MEvents::save(const QString &fileName)
 {
     _saver->beginSave(fileName);
     try {
         for (auto &[when, event] : _list) {
             Q_UNUSED(when);
-            if (!(event->kind() == MEvent::Player && !(event->flags() & MEvent::System)))
-                event->setFlags(MEvent::SavedUser);
+            markSaved(*event);
             if (event->isRecorded())
                 _saver->writeSaved(recordText(*event));
         }

@@ -38,6 +38,9 @@ public:
     void removeEventsFor(const QString &name, const QDateTime &time);
     // The record of what has happened followed by the pending events.
     void save(const QString &fileName);
+    // The pending events appended to an events document's root, as save writes them:
+    // an initial-state record saved in Edit keeps the orders still to come.
+    void appendPending(QDomDocument &document);
 
     // The record element of an event: Date > Object > Event.
     static QDomElement toRecordElement(const MEvent &event, QDomDocument &document);
@@ -56,6 +59,8 @@ public:
     static qint64 key(const QDateTime &date);
 
 private:
+    // What a save writes of a pending event: still to come, unless a player gave it.
+    static void markSaved(MEvent &event);
     // The event's own element as text, for the log of a failed event.
     static QString eventText(const MEvent &event);
     // Every removal from the list goes through here, keeping the counts right.

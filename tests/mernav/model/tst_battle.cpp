@@ -4,6 +4,8 @@
 #include "mernav/model/battlegame.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
+#include "mernav/model/munits.h"
+#include "mernav/record/mevent.h"
 #include "mernav/record/mevents.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/moutputfile.h"
@@ -13,6 +15,8 @@
 #include "testutils.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 const QByteArray header = R"(<Scenario>
@@ -268,12 +272,27 @@ void TestBattle::editKeepsDatabaseAndSavesInitialState()
     battle.save();
     const QString text =
         QString::fromUtf8(testutils::readFile(env.path(QStringLiteral("data/drill/events.xml"))));
-    // The initial state only: no Program event, the begin date is the clock's.
-    QVERIFY(!text.contains(QStringLiteral("Type=\"Program\"")));
-    QVERIFY(text.contains(QStringLiteral("Type=\"State\"")));
+    // The initial state at the clock's time, then the order still to come.
+    QCOMPARE(text.count(QStringLiteral("Type=\"Program\"")), 1);
+    QVERIFY(text.indexOf(QStringLiteral("Type=\"State\"")) <
+            text.indexOf(QStringLiteral("Type=\"Program\"")));
     QCOMPARE(battle.header()->beginDate(), start);
     const MScenarioHeader reread(env.path(QStringLiteral("data/drill.xml")));
     QCOMPARE(reread.beginDate(), start);
+    MEnvironment::current().setBattle(nullptr);
+
+    // Opened again, the turn is still due at 14:30 and Suvorov makes it.
+    Battle film({env.path(QStringLiteral("data/drill.xml")), start});
+    MEnvironment::current().setBattle(&film);
+    film.load();
+    QCOMPARE(int(film.events()->size()), 1);
+    QCOMPARE(film.events()->list().begin()->second->date(), start.addSecs(30 * 60));
+    QCOMPARE(film.events()->list().begin()->second->objectName(), QStringLiteral("Suvorov"));
+    film.events()->executeUntil(start.addSecs(40 * 60));
+    const double course = film.ships()->findShip(QStringLiteral("Suvorov"))->state(
+        start.addSecs(40 * 60)).course;
+    QVERIFY2(std::abs(course - degreesToRadians(45.0)) > degreesToRadians(30.0),
+             qPrintable(QString::number(radiansToDegrees(course))));
     MEnvironment::current().setBattle(nullptr);
 }
 
