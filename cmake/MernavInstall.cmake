@@ -20,6 +20,8 @@ install(DIRECTORY ${MERNAV_BIN_DIR}/ DESTINATION ${MERNAV_INSTALL_DIR}
         FILES_MATCHING PATTERN "*.qm"
         PATTERN "data" EXCLUDE PATTERN "common" EXCLUDE PATTERN "doc" EXCLUDE
         PATTERN "save" EXCLUDE)
+# The licence where a Debian system looks for it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/mernav)
 # Tells the program it runs from an installed folder: it saves with the user instead.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/installed DESTINATION ${MERNAV_INSTALL_DIR})
 

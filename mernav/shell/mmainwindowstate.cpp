@@ -589,6 +589,10 @@ QString MMainWindowState::aboutText()
               "scenario on a chart, command the ships while the clock runs, replay the "
               "recorded battle like a film.</p>")
                .arg(MApplication::version()) +
+           tr("<p>Mernav is free software: you can redistribute it and/or modify it under "
+              "the terms of the GNU General Public License as published by the Free Software "
+              "Foundation, either version 3 of the License, or (at your option) any later "
+              "version. It comes with ABSOLUTELY NO WARRANTY; see the file LICENSE.</p>") +
            tr("<p><b>Notices</b></p>"
               "<p>This program uses the Qt toolkit %1, used under the GNU Lesser General "
               "Public License version 3 (LGPL v3).</p>"

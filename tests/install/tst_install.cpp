@@ -104,6 +104,7 @@ void TestInstall::installedFiles_data()
     QTest::newRow("installed mark") << "lib/mernav/installed" << QString() << 0;
     QTest::newRow("menu entry") << "share/applications/org.mernav.Mernav.desktop" << QString() << 0;
     QTest::newRow("metainfo") << "share/metainfo/org.mernav.Mernav.metainfo.xml" << QString() << 0;
+    QTest::newRow("licence") << "share/doc/mernav/copyright" << QString() << 0;
     for (int size : {16, 32, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(size)))
             << QStringLiteral("share/icons/hicolor/%1x%1/apps/mernav.png").arg(size) << QString()

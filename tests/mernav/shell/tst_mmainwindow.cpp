@@ -1094,7 +1094,9 @@ void TestMMainWindow::aboutBox()
     for (const QString &notice :
          {QStringLiteral("Qt toolkit %1").arg(QString::fromLatin1(qVersion())),
           QStringLiteral("GNU Lesser General Public License version 3 (LGPL v3)"),
-          QStringLiteral("GSHHG"), QStringLiteral("P. Wessel and W. H. F. Smith")})
+          QStringLiteral("GSHHG"), QStringLiteral("P. Wessel and W. H. F. Smith"),
+          QStringLiteral("GNU General Public License as published by the Free Software "
+                         "Foundation, either version 3")})
         QVERIFY2(text.contains(notice), qPrintable(notice));
     load(Undefined);
 }
