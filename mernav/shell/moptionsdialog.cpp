@@ -71,21 +71,14 @@ int MOptionsDialog::codeOfUnitText(const QString &text)
 void MOptionsDialog::writeOptions()
 {
     // Every code is looked up before anything is written: a bad one changes nothing.
-    const int shipSize = codeOfUnitText(_ui->_shipSizeBox->currentText());
-    const int distance = codeOfUnitText(_ui->_distanceBox->currentText());
-    const int speed = codeOfUnitText(_ui->_speedBox->currentText());
-    const int armor = codeOfUnitText(_ui->_armorBox->currentText());
-    const int caliber = codeOfUnitText(_ui->_caliberBox->currentText());
+    MDisplayUnits units;
+    units.shipSize = codeOfUnitText(_ui->_shipSizeBox->currentText());
+    units.distance = codeOfUnitText(_ui->_distanceBox->currentText());
+    units.speed = codeOfUnitText(_ui->_speedBox->currentText());
+    units.armor = codeOfUnitText(_ui->_armorBox->currentText());
+    units.caliber = codeOfUnitText(_ui->_caliberBox->currentText());
     QSettings settings = settingsStore();
-    settings.beginGroup(QStringLiteral("Options"));
-    settings.beginGroup(QStringLiteral("Units"));
-    settings.setValue(QStringLiteral("ShipSize"), shipSize);
-    settings.setValue(QStringLiteral("Distance"), distance);
-    settings.setValue(QStringLiteral("Speed"), speed);
-    settings.setValue(QStringLiteral("Armor"), armor);
-    settings.setValue(QStringLiteral("Caliber"), caliber);
-    settings.endGroup();
-    settings.endGroup();
+    units.write(settings);
     BallonHelp::current().setEnabled(_ui->_showBallonHelp->isChecked());
 }
 
