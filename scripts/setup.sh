@@ -1,10 +1,12 @@
 # Shared set-up of ./mernav.sh and ./test.sh: installs the missing Debian packages
 # and configures and builds into build/. Sourced, not run.
 
-# The last line: the install test's checkers of the menu entry and the metainfo, and what
-# CPack needs to make the Debian package.
+# The third line: the linguist tools and Qt's own translations. The last line: the install
+# test's checkers of the menu entry and the metainfo, and what CPack needs to make the Debian
+# package.
 MERNAV_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev python3
                  libbenchmark-dev
+                 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
                  desktop-file-utils appstream dpkg-dev file)
 
 mernav_missing_packages() {

@@ -8,10 +8,6 @@
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MAppState", text);
-}
 
 // The environment must not keep pointing at a battle that failed to load.
 struct CurrentBattle
@@ -62,7 +58,8 @@ void MMode::saveAs(const QString &path, Battle::Overwrite overwrite)
 std::unique_ptr<Battle> MMode::createBattle(Kind kind, const MScenarioStart &scenario)
 {
     MEnvironment &environment = MEnvironment::current();
-    environment.setProgress(5, tr("Creating new scenario..."));
+    environment.setProgress(5,
+                            QCoreApplication::translate("MAppState", "Creating new scenario..."));
     std::unique_ptr<Battle> battle;
     switch (kind) {
     case Film:
@@ -77,7 +74,8 @@ std::unique_ptr<Battle> MMode::createBattle(Kind kind, const MScenarioStart &sce
     }
     // Programs read from the record find their battle through the environment.
     CurrentBattle current(battle.get());
-    environment.setProgress(25, tr("New scenario initialization..."));
+    environment.setProgress(
+        25, QCoreApplication::translate("MAppState", "New scenario initialization..."));
     battle->load();
     current.kept = true;
     return battle;

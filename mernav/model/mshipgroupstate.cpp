@@ -69,7 +69,8 @@ MShipMotionData MShipGroupStateG::motionData(const QDateTime &t) const
 MShipGroupStateD::MShipGroupStateD(MShipGroup *group, const QDateTime &t) : MShipGroupState(group)
 {
     if (group->children().empty())
-        M_THROW(MInternalException, tr("Command to order empty objects list"));
+        M_THROW(MInternalException, QCoreApplication::translate(
+                                        "MShipGroupStateG", "Command to order empty objects list"));
     group->setFlags(1, 1);
     for (BattleObject *child : group->children())
         child->setInSuccession(true);

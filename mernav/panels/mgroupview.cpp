@@ -25,11 +25,11 @@ MGroupView::MGroupView(MUiState *uiState, QWidget *parent, const QString &name)
     setWindowTitle(tr("Ships tree"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
-    setWhatsThis(
-        tr("<b>%2</b><br><br>Use this window to arrange ships in groups and to select "
-           "ships or groups. To create new group use <img source=\"group.png\"> button "
-           "in <b>%1</b> toolbar. You can drag'n'drop selected ships and groups")
-            .arg(QCoreApplication::translate("MMainWindowState", "Ships"), tr("Ships tree")));
+    setWhatsThis(tr("<b>%2</b><br><br>Use this window to arrange ships in groups and to select "
+                    "ships or groups. To create new group use <img source=\"group.png\"> button "
+                    "in <b>%1</b> toolbar. You can drag'n'drop selected ships and groups")
+                     .arg(QCoreApplication::translate("MMainWindowState", "Ships"),
+                          QCoreApplication::translate("MGroupView", "Ships tree")));
 }
 
 MGroupView::~MGroupView() = default;

@@ -232,7 +232,8 @@ MShipsDbView::MShipsDbView(Battle *battle, QWidget *parent, const QString &name)
            "documentation")
             .arg(QCoreApplication::translate("MGroupView", "Ships tree"),
                  QCoreApplication::translate("MMainWindowState", "File"),
-                 QCoreApplication::translate("MMainWindowState", "Properties..."), tr("Ships Db")));
+                 QCoreApplication::translate("MMainWindowState", "Properties..."),
+                 QCoreApplication::translate("MShipsDbView", "Ships Db")));
     setWidget(_list);
     try {
         fill();

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -176,6 +177,10 @@ void MApplication::loadTranslators()
     QFile file(folder + QStringLiteral("/locale"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         locale = QTextStream(&file).readLine().trimmed();
+    else if (!file.exists())
+        // Without the file the desktop's language decides ("ru_RU" finds mernav_ru); a file
+        // that says "en", or nothing, keeps the English texts.
+        locale = QLocale::system().name();
     for (const QString &prefix : {QStringLiteral("qt_"), QStringLiteral("mernav_")}) {
         auto *translator = new QTranslator(this);
         // A missing translation leaves the texts as they are.

@@ -13,11 +13,6 @@ namespace {
 constexpr double maxDegrees = 1.0e9;
 constexpr double maxArcDegrees = 500000.0; // 1.8e9 arc seconds still fit an int
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MSeaMap", text);
-}
-
 // Cuts the text at the first `letter`: the number before it without the blanks that
 // may precede the letter, and the rest without its surrounding blanks.
 bool cutAt(QStringView text, QChar letter, QStringView &before, QStringView &after)
@@ -68,7 +63,8 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
         sign = -1.0;
     } else if (letter != positive) {
         M_THROW(MConfigException,
-                tr("Unknown hemisphere '%1'. '%2' or '%3' expected in '%4'")
+                QCoreApplication::translate(
+                    "MSeaMap", "Unknown hemisphere '%1'. '%2' or '%3' expected in '%4'")
                     .arg(upper.left(1), QString(positive), QString(negative), text));
     }
 
@@ -77,18 +73,21 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
     bool ok = false;
 
     if (!cutAt(rest, QLatin1Char('D'), number, rest))
-        M_THROW(MConfigException, tr("No '%1' found in '%2'").arg(QStringLiteral("D"), text));
+        M_THROW(MConfigException, QCoreApplication::translate("MSeaMap", "No '%1' found in '%2'")
+                                      .arg(QStringLiteral("D"), text));
     const uint degrees = number.toUInt(&ok, 10);
     if (!ok)
         M_THROW(MConfigException,
-                tr("Bad degrees '%1' found in '%2'").arg(number.toString(), text));
+                QCoreApplication::translate("MSeaMap", "Bad degrees '%1' found in '%2'")
+                    .arg(number.toString(), text));
 
     uint minutes = 0;
     if (cutAt(rest, QLatin1Char('M'), number, rest)) {
         minutes = number.toUInt(&ok, 10);
         if (!ok)
             M_THROW(MConfigException,
-                    tr("Bad minutes '%1' found in '%2'").arg(number.toString(), text));
+                    QCoreApplication::translate("MSeaMap", "Bad minutes '%1' found in '%2'")
+                        .arg(number.toString(), text));
     }
 
     double seconds = 0.0;
@@ -97,21 +96,27 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
         // "NAN" and "INF" read as numbers; neither may become a position.
         if (!ok || !std::isfinite(seconds))
             M_THROW(MConfigException,
-                    tr("Bad seconds '%1' found in '%2'").arg(number.toString(), text));
+                    QCoreApplication::translate("MSeaMap", "Bad seconds '%1' found in '%2'")
+                        .arg(number.toString(), text));
     }
 
     if (!rest.isEmpty())
-        M_THROW(
-            MConfigException,
-            tr("Unknown data after seconds sign '%1' found in '%2'").arg(rest.toString(), text));
+        M_THROW(MConfigException,
+                QCoreApplication::translate("MSeaMap",
+                                            "Unknown data after seconds sign '%1' found in '%2'")
+                    .arg(rest.toString(), text));
 
     if (longitude) {
         if (degrees > 180 || (degrees == 180 && (minutes != 0 || seconds != 0.0)))
-            M_THROW(MConfigException, tr("Degrees should be from 0 to 180. '%1' found in '%2'")
-                                          .arg(QString::number(degrees), text));
+            M_THROW(MConfigException,
+                    QCoreApplication::translate(
+                        "MSeaMap", "Degrees should be from 0 to 180. '%1' found in '%2'")
+                        .arg(QString::number(degrees), text));
     } else if (degrees > 90) {
-        M_THROW(MConfigException, tr("Degrees should be from 0 to 90. '%1' found in '%2'")
-                                      .arg(QString::number(degrees), text));
+        M_THROW(MConfigException,
+                QCoreApplication::translate("MSeaMap",
+                                            "Degrees should be from 0 to 90. '%1' found in '%2'")
+                    .arg(QString::number(degrees), text));
     }
 
     // Minutes and seconds may run past 60, but what they add up to must lie on the
@@ -121,11 +126,15 @@ double parseCoordinate(const QString &text, MCoordinateKind kind)
     const double whole = std::trunc(std::fabs(value));
     const bool fraction = std::fabs(value) != whole;
     if (longitude && (whole > 180.0 || (whole == 180.0 && fraction)))
-        M_THROW(MConfigException, tr("Degrees should be from 0 to 180. '%1' found in '%2'")
-                                      .arg(QString::number(whole, 'g', 15), text));
+        M_THROW(MConfigException,
+                QCoreApplication::translate("MSeaMap",
+                                            "Degrees should be from 0 to 180. '%1' found in '%2'")
+                    .arg(QString::number(whole, 'g', 15), text));
     if (!longitude && (whole > 90.0 || (whole == 90.0 && fraction)))
-        M_THROW(MConfigException, tr("Degrees should be from 0 to 90. '%1' found in '%2'")
-                                      .arg(QString::number(whole, 'g', 15), text));
+        M_THROW(MConfigException,
+                QCoreApplication::translate("MSeaMap",
+                                            "Degrees should be from 0 to 90. '%1' found in '%2'")
+                    .arg(QString::number(whole, 'g', 15), text));
     return value;
 }
 

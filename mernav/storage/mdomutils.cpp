@@ -20,7 +20,8 @@ QString tr(const char *text)
 QString requiredAttribute(const QDomElement &element, const QString &name)
 {
     if (!element.hasAttribute(name))
-        M_THROW(MConfigException, tr("Attribute '%1' does not exist in element '%2'")
+        M_THROW(MConfigException, QCoreApplication::translate(
+                                      "MDomUtils", "Attribute '%1' does not exist in element '%2'")
                                       .arg(name, MDomUtils::elementText(element)));
     return element.attribute(name);
 }
@@ -555,7 +556,9 @@ QXmlStreamReader::TokenType readNext(QXmlStreamReader &xml, int &depth)
 {
     const QXmlStreamReader::TokenType token = xml.readNext();
     if (token == QXmlStreamReader::StartElement && ++depth > maxDepth) {
-        xml.raiseError(tr("Elements nested deeper than %1 levels").arg(maxDepth));
+        xml.raiseError(
+            QCoreApplication::translate("MDomUtils", "Elements nested deeper than %1 levels")
+                .arg(maxDepth));
         return QXmlStreamReader::Invalid;
     }
     if (token == QXmlStreamReader::EndElement)

@@ -24,6 +24,21 @@ QDomElement textElement(QDomDocument &document, const QString &tag, const QStrin
 }
 } // namespace
 
+namespace {
+QString englishName(MScenarioSide::Country country)
+{
+    switch (country) {
+    case MScenarioSide::Japan:
+        return QStringLiteral("Japan");
+    case MScenarioSide::Russia:
+        return QStringLiteral("Russia");
+    case MScenarioSide::Unknown:
+        break;
+    }
+    return QStringLiteral("Unknown");
+}
+} // namespace
+
 QString MScenarioSide::countryName(Country country)
 {
     switch (country) {
@@ -42,6 +57,10 @@ MScenarioSide::Country MScenarioSide::countryOf(const QString &sideName)
     const QString upper = sideName.toUpper();
     for (Country country : countries())
         if (country != Unknown && countryName(country).toUpper() == upper)
+            return country;
+    // Files name the countries in English, also when the window speaks another language.
+    for (Country country : countries())
+        if (country != Unknown && englishName(country).toUpper() == upper)
             return country;
     return Unknown;
 }
