@@ -1156,6 +1156,10 @@ Error processing file &apos;%2&apos;</source>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;Mernav is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the file LICENSE.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Mernav — свободная программа: её можно распространять и изменять на условиях Стандартной общественной лицензии GNU (GNU General Public License) в том виде, в каком она опубликована Фондом свободного программного обеспечения, версии 3 либо (по вашему выбору) любой более поздней версии. Программа поставляется БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ; подробности в файле LICENSE.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MMainWindowStateEdit</name>
