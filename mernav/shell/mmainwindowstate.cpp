@@ -874,10 +874,16 @@ void MMainWindowState::saveAsInto(const QString &folder)
 {
     if (!_battle)
         return;
+    // The battle saved is the one the user chose to save: the clock holds while the
+    // dialog is open and goes on afterwards.
+    const bool wasRunning = _battle->info().runState == BattleInfo::Running;
+    pauseIfRunning();
     const QString current = _battle->header()->fileName();
     MScenarioSave dialog(_window, folder, current, QStringLiteral("savescenariownd"));
-    if (MDialogs::exec(&dialog) != QDialog::Accepted)
+    if (MDialogs::exec(&dialog) != QDialog::Accepted) {
+        resumeIf(wasRunning);
         return;
+    }
     const QString chosen = dialog.fileName();
     try {
         if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(current).absoluteFilePath()) {
@@ -889,4 +895,5 @@ void MMainWindowState::saveAsInto(const QString &folder)
     } catch (const MException &error) {
         showError(error.message());
     }
+    resumeIf(wasRunning);
 }

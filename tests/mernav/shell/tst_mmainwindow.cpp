@@ -162,6 +162,8 @@ private slots:
     void unknownSpeedActionThrows();
     void filmFinishedOnce();
     void gameSavesOnlyIntoTheSaveFolder();
+    void saveAsHoldsTheClock_data();
+    void saveAsHoldsTheClock();
     void saveAsOverwritesOnlyAfterYes_data();
     void saveAsOverwritesOnlyAfterYes();
     void propertiesRenameTheScenario();
@@ -882,6 +884,48 @@ void TestMMainWindow::gameSavesOnlyIntoTheSaveFolder()
     QCOMPARE(asked.size(), 0);
     QVERIFY(testutils::readFile(saved) != first);
     QCOMPARE(testutils::readFile(drill()), shipped);
+}
+
+// Save as while the clock runs: the battle saved is the one of the moment the user
+// asked, whatever time the dialog takes, and the battle goes on after it.
+void TestMMainWindow::saveAsHoldsTheClock_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestMMainWindow::saveAsHoldsTheClock()
+{
+    QFETCH(bool, accepted);
+    const QString target = MApplication::instance()->saveDir() + QStringLiteral("/held.xml");
+    QFile::remove(target);
+    QDir(MApplication::instance()->saveDir() + QStringLiteral("/held")).removeRecursively();
+    load(Game);
+    action(QStringLiteral("battlePlayAction"))->trigger();
+    QCOMPARE(battle()->info().runState, BattleInfo::Running);
+    battle()->tick();
+    const QDateTime asked = battle()->currentTime();
+    bool heldWhileAsking = false;
+    answer = [&](const MDialogs::Request &request) {
+        MDialogs::Answer reply;
+        auto *save = qobject_cast<MScenarioSave *>(request.dialog);
+        if (!save)
+            return reply;
+        heldWhileAsking = battle()->info().runState != BattleInfo::Running;
+        // The user takes their time: the clock's timer has every chance to fire.
+        QTest::qWait(300);
+        save->findChild<QLineEdit *>(QStringLiteral("_fileName"))->setText(QStringLiteral("held"));
+        reply.result = accepted ? QDialog::Accepted : QDialog::Rejected;
+        return reply;
+    };
+    action(QStringLiteral("fileSaveAsAction"))->trigger();
+    QVERIFY(heldWhileAsking);
+    QCOMPARE(QFile::exists(target), accepted);
+    if (accepted)
+        QCOMPARE(MScenarioHeader(target).endDate(), asked);
+    QCOMPARE(battle()->info().runState, BattleInfo::Running);
+    battle()->slotPause();
 }
 
 void TestMMainWindow::saveAsOverwritesOnlyAfterYes_data()
