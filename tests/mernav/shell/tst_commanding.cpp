@@ -123,18 +123,6 @@ private slots:
 
 private:
     QWidget *mapViewport() const { return map()->viewport(); }
-    MControlMove *panel() const
-    {
-        return window()->findChild<MControlMove *>(QStringLiteral("controlmove"));
-    }
-    template <class T> T *inPanel(const char *name) const
-    {
-        T *found = panel() ? panel()->findChild<T *>(QLatin1String(name)) : nullptr;
-        if (!found)
-            qWarning("no widget %s in the move control panel", name);
-        return found;
-    }
-    BattleObject *object(const QString &name) const { return battle()->ships()->find(name); }
     // The centre of the ship's item on the map, in the viewport's pixels.
     QPoint pixelOf(const QString &ship) const
     {
@@ -164,7 +152,7 @@ void TestCommanding::initTestCase()
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     QTRY_VERIFY(map() && map()->hasView());
-    QVERIFY(panel());
+    QVERIFY(movePanel());
     action(QStringLiteral("battleUltraFastAction"))->trigger();
     QCOMPARE(battle()->currentTime(), at(10, 0));
 }
@@ -223,8 +211,8 @@ QString TestCommanding::runner(const QStringList &arguments) const
 void TestCommanding::clickingAShipMakesItActive()
 {
     // Before anything is chosen the panel has nothing to order.
-    QCOMPARE(inPanel<QGroupBox>("_objectName")->title(), QStringLiteral("None"));
-    QVERIFY(!inPanel<QPushButton>("_setButton")->isEnabled());
+    QCOMPARE(inMovePanel<QGroupBox>("_objectName")->title(), QStringLiteral("None"));
+    QVERIFY(!inMovePanel<QPushButton>("_setButton")->isEnabled());
 
     zoomTo({QStringLiteral("Izumo"), QStringLiteral("Azuma"), QStringLiteral("Tokiwa"),
             QStringLiteral("Yakumo")},
@@ -232,14 +220,14 @@ void TestCommanding::clickingAShipMakesItActive()
     QTest::mouseClick(mapViewport(), Qt::LeftButton, {}, pixelOf(QStringLiteral("Yakumo")));
     QCOMPARE(uiState()->activeObject(), object(QStringLiteral("Yakumo")));
     QVERIFY(map()->itemFor(object(QStringLiteral("Yakumo")))->isActive());
-    QCOMPARE(inPanel<QGroupBox>("_objectName")->title(), QStringLiteral("Yakumo"));
+    QCOMPARE(inMovePanel<QGroupBox>("_objectName")->title(), QStringLiteral("Yakumo"));
     const double top = object(QStringLiteral("Yakumo"))->maxSpeed(battle()->currentTime());
-    QCOMPARE(inPanel<QLabel>("_maxSpeedLabel")->text(), QString::number(top, 'f', 1));
-    QCOMPARE(inPanel<QLabel>("_minSpeedLabel")->text(), QStringLiteral("0.0"));
-    QCOMPARE(inPanel<QLineEdit>("_speed")->text(), QStringLiteral("10.0"));
-    QVERIFY(inPanel<QPushButton>("_setButton")->isEnabled());
+    QCOMPARE(inMovePanel<QLabel>("_maxSpeedLabel")->text(), QString::number(top, 'f', 1));
+    QCOMPARE(inMovePanel<QLabel>("_minSpeedLabel")->text(), QStringLiteral("0.0"));
+    QCOMPARE(inMovePanel<QLineEdit>("_speed")->text(), QStringLiteral("10.0"));
+    QVERIFY(inMovePanel<QPushButton>("_setButton")->isEnabled());
     // A single ship has no kind of turn to choose.
-    QVERIFY(!inPanel<QGroupBox>("_orderGroup")->isEnabled());
+    QVERIFY(!inMovePanel<QGroupBox>("_orderGroup")->isEnabled());
 }
 
 void TestCommanding::setOrdersTheTurn()
@@ -252,14 +240,14 @@ void TestCommanding::setOrdersTheTurn()
     QVERIFY(chasing);
     QCOMPARE(chasing->controlMode(), MAI::Automatic);
 
-    auto *degrees = inPanel<QSpinBox>("_deg");
+    auto *degrees = inMovePanel<QSpinBox>("_deg");
     degrees->setFocus();
     QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(degrees, QStringLiteral("90"));
-    QCOMPARE(inPanel<QSlider>("_courseDial")->value(), 90);
-    retype(inPanel<QLineEdit>("_speed"), QStringLiteral("12"));
-    QCOMPARE(inPanel<QSlider>("_speedSlider")->value(), 120);
-    click(inPanel<QPushButton>("_setButton"));
+    QCOMPARE(inMovePanel<QSlider>("_courseDial")->value(), 90);
+    retype(inMovePanel<QLineEdit>("_speed"), QStringLiteral("12"));
+    QCOMPARE(inMovePanel<QSlider>("_speedSlider")->value(), 120);
+    click(inMovePanel<QPushButton>("_setButton"));
     QCoreApplication::processEvents();
 
     // The ship left its leader's care and steers as ordered from this instant.
@@ -298,12 +286,12 @@ void TestCommanding::setIsRefusedWithoutAnOrder()
     const MProgram *before = yakumo->program();
     const std::size_t pending = battle()->events()->size();
     const int logged = _log.size();
-    auto *field = inPanel<QLineEdit>("_speed");
+    auto *field = inMovePanel<QLineEdit>("_speed");
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, speed);
-    auto *set = inPanel<QPushButton>("_setButton");
+    auto *set = inMovePanel<QPushButton>("_setButton");
     if (set->isEnabled())
         click(set);
     QCoreApplication::processEvents();
@@ -324,12 +312,12 @@ void TestCommanding::setIsRefusedWithoutAnOrder()
 void TestCommanding::arrowKeysSteerAfterSet()
 {
     BattleObject *yakumo = object(QStringLiteral("Yakumo"));
-    retype(inPanel<QLineEdit>("_speed"), QStringLiteral("12"));
-    auto *degrees = inPanel<QSpinBox>("_deg");
+    retype(inMovePanel<QLineEdit>("_speed"), QStringLiteral("12"));
+    auto *degrees = inMovePanel<QSpinBox>("_deg");
     degrees->setFocus();
     QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(degrees, QStringLiteral("0"));
-    click(inPanel<QPushButton>("_setButton"));
+    click(inMovePanel<QPushButton>("_setButton"));
     QCoreApplication::processEvents();
     QTRY_VERIFY(QApplication::focusWidget() == map() ||
                 (QApplication::focusWidget() && map()->isAncestorOf(QApplication::focusWidget())));
@@ -358,21 +346,21 @@ void TestCommanding::groupTurnsInSuccession()
     QCoreApplication::postEvent(uiState(), new MSelectionEvent(BattleObjects{line}, {}));
     QCoreApplication::processEvents();
     QCOMPARE(uiState()->activeObject(), line);
-    QCOMPARE(inPanel<QGroupBox>("_objectName")->title(), QStringLiteral("Japanese Line"));
+    QCOMPARE(inMovePanel<QGroupBox>("_objectName")->title(), QStringLiteral("Japanese Line"));
     // In line ahead: both kinds of turn may be chosen.
-    QVERIFY(inPanel<QGroupBox>("_orderGroup")->isEnabled());
-    click(inPanel<QRadioButton>("_sucOrder"));
-    auto *degrees = inPanel<QSpinBox>("_deg");
+    QVERIFY(inMovePanel<QGroupBox>("_orderGroup")->isEnabled());
+    click(inMovePanel<QRadioButton>("_sucOrder"));
+    auto *degrees = inMovePanel<QSpinBox>("_deg");
     degrees->setFocus();
     QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(degrees, QStringLiteral("90"));
-    retype(inPanel<QLineEdit>("_speed"), QStringLiteral("10"));
+    retype(inMovePanel<QLineEdit>("_speed"), QStringLiteral("10"));
     // The drill's own turn of this line at 10:30 must not come in between.
-    auto *clear = inPanel<QCheckBox>("_clearCommandsCheckBox");
+    auto *clear = inMovePanel<QCheckBox>("_clearCommandsCheckBox");
     if (!clear->isChecked())
         click(clear);
     const QDateTime ordered = battle()->currentTime();
-    click(inPanel<QPushButton>("_setButton"));
+    click(inMovePanel<QPushButton>("_setButton"));
     click(clear);
     QCoreApplication::processEvents();
     std::vector<BattleObject *> members;

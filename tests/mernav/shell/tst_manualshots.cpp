@@ -95,18 +95,6 @@ private slots:
     void optionsDialog();
 
 private:
-    MControlMove *panel() const
-    {
-        return window()->findChild<MControlMove *>(QStringLiteral("controlmove"));
-    }
-    template <class T> T *inPanel(const char *name) const
-    {
-        T *found = panel() ? panel()->findChild<T *>(QLatin1String(name)) : nullptr;
-        if (!found)
-            qWarning("no widget %s in the move control panel", name);
-        return found;
-    }
-    BattleObject *object(const QString &name) const { return battle()->ships()->find(name); }
     void tickTo(const QDateTime &time)
     {
         for (int i = 0; i < 100000 && battle()->currentTime() < time; ++i)
@@ -200,17 +188,17 @@ void TestManualShots::moveControlOrdersTheLine()
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       tree->visualItemRect(rows.first()).center());
     QTRY_COMPARE(uiState()->activeObject(), object(QStringLiteral("Russian Line")));
-    QCOMPARE(inPanel<QGroupBox>("_objectName")->title(), QStringLiteral("Russian Line"));
+    QCOMPARE(inMovePanel<QGroupBox>("_objectName")->title(), QStringLiteral("Russian Line"));
 
     // 45 degrees to starboard, 12 knots, in succession.
-    auto *degrees = inPanel<QSpinBox>("_deg");
+    auto *degrees = inMovePanel<QSpinBox>("_deg");
     degrees->setFocus();
     QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(degrees, QStringLiteral("45"));
-    QCOMPARE(inPanel<QSlider>("_courseDial")->value(), 45);
-    retype(inPanel<QLineEdit>("_speed"), QStringLiteral("12"));
-    click(inPanel<QRadioButton>("_sucOrder"));
-    QVERIFY(inPanel<QRadioButton>("_sucOrder")->isChecked());
+    QCOMPARE(inMovePanel<QSlider>("_courseDial")->value(), 45);
+    retype(inMovePanel<QLineEdit>("_speed"), QStringLiteral("12"));
+    click(inMovePanel<QRadioButton>("_sucOrder"));
+    QVERIFY(inMovePanel<QRadioButton>("_sucOrder")->isChecked());
     shot(window(), QStringLiteral("game.png"));
     auto *dock = window()->findChild<MControlMoveView *>();
     QVERIFY(dock && dock->isVisible());
@@ -218,7 +206,7 @@ void TestManualShots::moveControlOrdersTheLine()
 
     BattleObject *suvorov = object(QStringLiteral("Knyaz Suvorov"));
     _suvorovBefore = courseDegrees(suvorov, at(10, 0));
-    click(inPanel<QPushButton>("_setButton"));
+    click(inMovePanel<QPushButton>("_setButton"));
     QCoreApplication::processEvents();
     // The speed steps of the combo box, as the manual lists them.
     auto *speeds =
@@ -291,7 +279,7 @@ void TestManualShots::theFilmReplaysIt()
     QCOMPARE(window()->windowTitle(), QStringLiteral("Line ahead drill. Film Mode - Mernav"));
     QTRY_VERIFY(map() && map()->hasView());
     // No Move Control in a film; the record steers.
-    QVERIFY(!panel());
+    QVERIFY(!movePanel());
     action(QStringLiteral("battleUltraFastAction"))->trigger();
     action(QStringLiteral("battlePlayAction"))->trigger();
     user.boxes.clear();

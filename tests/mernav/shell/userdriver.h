@@ -6,6 +6,8 @@
 #include "mernav/map/mcentral.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/model/battle.h"
+#include "mernav/model/mships.h"
+#include "mernav/model/ui/mcontrolmove.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mdialogs.h"
 #include "mernav/shell/mmainwindow.h"
@@ -142,6 +144,22 @@ inline MCentral *map()
 {
     auto *observer = qobject_cast<MObserverCentral *>(window()->state()->observerCentral());
     return observer ? observer->central() : nullptr;
+}
+// The Game window's Move Control panel and its widgets by name.
+inline MControlMove *movePanel()
+{
+    return window()->findChild<MControlMove *>(QStringLiteral("controlmove"));
+}
+template <class T> T *inMovePanel(const char *name)
+{
+    T *found = movePanel() ? movePanel()->findChild<T *>(QLatin1String(name)) : nullptr;
+    if (!found)
+        qWarning("no widget %s in the move control panel", name);
+    return found;
+}
+inline BattleObject *object(const QString &name)
+{
+    return battle()->ships()->find(name);
 }
 // The tool bar's button of the action, as the user presses it.
 inline void pressToolButton(const QString &toolBar, const QString &actionName)
