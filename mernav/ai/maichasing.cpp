@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -267,9 +268,12 @@ void MAIChasingTracks::follow(const QDateTime &t)
     check(t);
     Battle *battle = _owner->battle();
     const std::deque<MProgramRecord> &history = _leader->history();
-    for (auto record = history.rbegin(); record != history.rend(); ++record) {
-        if (record->serial < _nextSerial)
-            continue;
+    // Serials fall from the newest record at the front: the ones still to repeat come
+    // first, and the rest need not be read at all.
+    auto older = history.begin();
+    while (older != history.end() && older->serial >= _nextSerial)
+        ++older;
+    for (auto record = std::make_reverse_iterator(older); record != history.rend(); ++record) {
         std::unique_ptr<MProgram> program = record->program->readBack(battle);
         _owner->registerEvent(std::make_unique<MEventProgram>(std::move(program), _follower->name(),
                                                               addHours(record->time, _lag)),

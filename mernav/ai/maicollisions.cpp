@@ -22,11 +22,15 @@ struct ChartDistance
         : east(milesPerMinuteOfLongitude(seaMap->referenceLatitude())),
           north(milesPerMinuteOfLongitude(0.0))
     {}
-    double operator()(const MKinematicData &a, const MKinematicData &b) const
+    double squared(const MKinematicData &a, const MKinematicData &b) const
     {
         const double dx = (b.x - a.x) * 60.0 * east;
         const double dy = (b.y - a.y) * 60.0 * north;
-        return std::sqrt(dx * dx + dy * dy);
+        return dx * dx + dy * dy;
+    }
+    double operator()(const MKinematicData &a, const MKinematicData &b) const
+    {
+        return std::sqrt(squared(a, b));
     }
     double east;
     double north;
@@ -39,17 +43,18 @@ MAICollisions::MAICollisions(MAIs *owner, BattleObject *follower, BattleObject *
 
 MAICollisions::~MAICollisions() = default;
 
-std::vector<std::uint32_t> MAICollisions::nearby(const QDateTime &t) const
+void MAICollisions::nearby(const QDateTime &t, std::vector<std::uint32_t> &near,
+                           std::vector<std::uint32_t> &found) const
 {
+    near.clear();
+    found.clear();
     const Battle *battle = _owner->battle();
     const ChartDistance distance(battle->seaMap());
     const double reach = MAIChasingTracks::lagFor(_follower, t) * _follower->maxSpeed(t);
     const MKinematicData own = battle->stateAt(_follower, t);
     // The shared states, only those in the cells around the follower.
     const MTickStates &states = battle->tickStates();
-    std::vector<std::uint32_t> near;
     states.near(chartMiles(battle, own.x, own.y), reach, near);
-    std::vector<std::uint32_t> found;
     const MTickStates::Instant now = states.instant(t);
     for (const std::uint32_t i : near) {
         const MKinematicData other = states.stateAt(i, now);
@@ -62,7 +67,6 @@ std::vector<std::uint32_t> MAICollisions::nearby(const QDateTime &t) const
     }
     // The table lists the ships in their set order.
     std::sort(found.begin(), found.end());
-    return found;
 }
 
 BattleObjects MAICollisions::candidates(const QDateTime &t) const
@@ -71,7 +75,9 @@ BattleObjects MAICollisions::candidates(const QDateTime &t) const
     BattleObjects found;
     if (t == battle->currentTime()) {
         const MTickStates &states = battle->tickStates();
-        for (const std::uint32_t i : nearby(t))
+        MAILookAheads &shared = _owner->lookAheads();
+        nearby(t, shared.near, shared.found);
+        for (const std::uint32_t i : shared.found)
             found.insert(states.entry(i).ship);
         return found;
     }
@@ -113,9 +119,44 @@ bool oneLook(double step)
 }
 } // namespace
 
+const std::vector<MTickStates::Instant> &MAICollisions::instants(const QDateTime &t, double lag,
+                                                                 double step) const
+{
+    // Followers of one class step alike: their instants are worked out once a step.
+    const MTickStates &states = _owner->battle()->tickStates();
+    MAILookAheads &shared = _owner->lookAheads();
+    const quint32 stamp = states.instant(t).stamp;
+    for (const MAILookAheads::Steps &known : shared.steps)
+        if (known.stamp == stamp && known.lag == lag && known.step == step && known.from == t)
+            return known.instants;
+    constexpr std::size_t patterns = 8;
+    if (shared.steps.size() < patterns)
+        shared.steps.emplace_back();
+    MAILookAheads::Steps &steps =
+        shared.steps[shared.steps.size() < patterns ? shared.steps.size() - 1
+                                                    : shared.nextSteps++ % patterns];
+    steps.from = t;
+    steps.lag = lag;
+    steps.step = step;
+    steps.stamp = stamp;
+    steps.instants.clear();
+    for (int k = 0; k <= predictionSteps; ++k) {
+        // Counted, not summed, so that the last step lands where it should.
+        const double tau = k * step;
+        if (tau > lag)
+            break;
+        steps.instants.push_back(states.instant(addHours(t, tau)));
+        if (oneLook(step))
+            break;
+    }
+    return steps.instants;
+}
+
 std::optional<MAICollisions::Prediction> MAICollisions::predictAhead(const QDateTime &t) const
 {
-    const std::vector<std::uint32_t> near = nearby(t);
+    MAILookAheads &shared = _owner->lookAheads();
+    nearby(t, shared.near, shared.found);
+    const std::vector<std::uint32_t> &near = shared.found;
     if (near.empty())
         return std::nullopt;
     const Battle *battle = _owner->battle();
@@ -128,23 +169,19 @@ std::optional<MAICollisions::Prediction> MAICollisions::predictAhead(const QDate
     // states keep them for the step.
     const MTickStates &states = battle->tickStates();
     const std::ptrdiff_t self = states.indexOf(_follower);
-    for (int k = 0; k <= predictionSteps; ++k) {
-        // Counted, not summed, so that the last step lands where it should.
-        const double tau = k * step;
-        if (tau > lag)
-            break;
-        const MTickStates::Instant at = states.instant(addHours(t, tau));
+    const double length = _follower->length();
+    std::vector<MAILookAheads::Reach> &reaches = shared.reach;
+    reaches.clear();
+    for (const std::uint32_t i : near)
+        reaches.emplace_back((states.entry(i).ship->length() + length) / 2.0);
+    for (const MTickStates::Instant &at : instants(t, lag, step)) {
         const MKinematicData own =
             self >= 0 ? states.stateAt(std::size_t(self), at) : battle->stateAt(_follower, at.at);
-        for (const std::uint32_t i : near) {
-            const MKinematicData other = states.stateAt(i, at);
-            MShip *ship = states.entry(i).ship;
-            const double reach = (ship->length() + _follower->length()) / 2.0;
-            if (distance(own, other) < reach)
-                return Prediction{at.at, ship};
+        for (std::size_t j = 0; j < near.size(); ++j) {
+            const MKinematicData other = states.stateAt(near[j], at);
+            if (reaches[j].within(distance.squared(own, other)))
+                return Prediction{at.at, states.entry(near[j]).ship};
         }
-        if (oneLook(step))
-            break;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "mernav/ai/mais.h"
 
 #include "mernav/ai/maichasing.h"
+#include "mernav/ai/maicollisions.h"
 #include "mernav/ai/maisconfig.h"
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
@@ -119,6 +120,13 @@ std::vector<MAI *> MAIs::ais() const
     for (const auto &ai : _ais)
         list.push_back(ai.get());
     return list;
+}
+
+MAILookAheads &MAIs::lookAheads() const
+{
+    if (!_lookAheads)
+        _lookAheads = std::make_unique<MAILookAheads>();
+    return *_lookAheads;
 }
 
 MAIChasing *MAIs::chasingOf(const BattleObject *follower) const

@@ -15,6 +15,7 @@
 
 class BattleObject;
 class MAIChasing;
+struct MAILookAheads;
 
 // The automatic-control connections of one mode: read from the scenario's AI file,
 // written back when the battle saves, dropped when their ships leave, and run once
@@ -50,6 +51,8 @@ public:
     // The connection that steers `follower` (a ship has at most one), null for none.
     MAIChasing *chasingOf(const BattleObject *follower) const;
     QDateTime lastRun() const { return _lastRun; }
+    // Shared by the look-aheads of the connections.
+    MAILookAheads &lookAheads() const;
     // The battle while it exists; null once it is gone or for a registry without one.
     Battle *liveBattle() const { return _liveBattle.data(); }
 
@@ -74,6 +77,7 @@ private:
     // The same by follower: every follower that holds back asks after its leader's.
     std::unordered_map<const BattleObject *, MAIChasing *> _chasing;
     QDateTime _lastRun;
+    mutable std::unique_ptr<MAILookAheads> _lookAheads;
     // A connection going with the registry must not touch a battle deleted first.
     QPointer<Battle> _liveBattle;
 };

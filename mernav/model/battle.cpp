@@ -212,7 +212,9 @@ struct MTickStates::Ahead
     Look looks[aheadLanes];
 };
 
-MTickStates::MTickStates(const Battle *battle, const QDateTime &at) : _battle(battle), _at(at) {}
+MTickStates::MTickStates(const Battle *battle, const QDateTime &at)
+    : _battle(battle), _at(at), _fixed(at.isValid())
+{}
 
 MTickStates::~MTickStates() = default;
 
@@ -284,7 +286,7 @@ void MTickStates::collect() const
 
 void MTickStates::update() const
 {
-    const QDateTime &now = _at.isValid() ? _at : _battle->info().currentTime;
+    const QDateTime &now = _fixed ? _at : _battle->info().currentTime;
     const MShips *root = _battle->ships();
     const bool moved = now != _time;
     const bool regrown = _treeStale || root != _root || (root && root->revision() != _revision);
@@ -333,7 +335,16 @@ void MTickStates::update() const
 std::ptrdiff_t MTickStates::indexOf(const BattleObject *object) const
 {
     update();
-    return _slots ? _slots->find(object) : -1;
+    if (!object)
+        return -1;
+    // The object remembers where it was found: one read instead of a probe of the table.
+    const std::uint32_t hint = object->tickIndexHint();
+    if (hint < _entries.size() && _entries[hint].ship == object)
+        return hint;
+    const std::ptrdiff_t found = _slots ? _slots->find(object) : -1;
+    if (found >= 0)
+        object->setTickIndexHint(std::uint32_t(found));
+    return found;
 }
 
 const MTickState *MTickStates::find(const BattleObject *object) const

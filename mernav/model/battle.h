@@ -162,6 +162,7 @@ private:
 
     const Battle *_battle;
     QDateTime _at;
+    bool _fixed; // read at _at, not at the clock: decided once, every read asks
     mutable std::vector<MTickState> _entries;
     mutable std::unique_ptr<Slots> _slots;
     // Grids of the current positions first; the rest are kept for their buffers.

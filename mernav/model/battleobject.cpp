@@ -7,7 +7,6 @@
 
 namespace {
 quint64 objectCounter = 0;
-int historyCounter = 0;
 } // namespace
 
 bool BattleObjectOrder::operator()(const BattleObject *a, const BattleObject *b) const
@@ -16,11 +15,6 @@ bool BattleObjectOrder::operator()(const BattleObject *a, const BattleObject *b)
 }
 
 BattleObject::BattleObject() : _serial(objectCounter++) {}
-
-int BattleObject::historySerialsGiven()
-{
-    return historyCounter;
-}
 
 BattleObject::~BattleObject() = default;
 
@@ -137,11 +131,6 @@ quint32 BattleObject::setFlags(quint32 value, quint32 mask)
 {
     _flags = (_flags & ~mask) | (value & mask);
     return _flags;
-}
-
-int BattleObject::nextHistorySerial()
-{
-    return historyCounter++;
 }
 
 void BattleObject::addHistory(const QDateTime &t, const MKinematicData &state,

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
@@ -82,7 +83,7 @@ public:
     quint32 flags() const { return _flags; }
     // History serials given out so far, to every object: while the count stays, no
     // object has been given a program.
-    static int historySerialsGiven();
+    static int historySerialsGiven() { return _historyCounter; }
 
     // The picture name behind icon(): "armoredcruiser2.bmp" for a ship.
     virtual QString iconName() const;
@@ -111,11 +112,15 @@ public:
     double width() const { return _width; }
     double length() const { return _length; }
     BattleObject *leader() const { return _leader; }
+    // Where the shared states of a clock step last found the object: only a hint, each
+    // reader checks it against its own table.
+    std::uint32_t tickIndexHint() const { return _tickIndexHint; }
+    void setTickIndexHint(std::uint32_t index) const { _tickIndexHint = index; }
 
 protected:
     // Adds a record at the front, keeping fewer than HistoryLimit older ones.
     void addHistory(const QDateTime &t, const MKinematicData &state, const MProgram &program);
-    static int nextHistorySerial();
+    static int nextHistorySerial() { return _historyCounter++; }
 
     std::unique_ptr<MProgram> _program;
     QString _name;
@@ -132,7 +137,10 @@ protected:
     bool _inSuccession = false;
     std::deque<MProgramRecord> _history;
     quint32 _flags = 0;
+    mutable std::uint32_t _tickIndexHint = std::uint32_t(-1);
 
 private:
+    // Read on every shared state: kept where a call need not leave this file.
+    static inline int _historyCounter = 0;
     quint64 _serial;
 };

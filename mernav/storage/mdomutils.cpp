@@ -279,8 +279,11 @@ TextWriter::Attribute &TextWriter::slot(const QString &name)
 {
     Q_ASSERT(_startOpen);
     // As an element holds them: a name given again replaces its value.
+    // Names mostly differ, often in length or first letter: told apart without a call.
+    const qsizetype size = name.size();
     for (Attribute &known : _attributes)
-        if (known.name == name)
+        if (known.name.size() == size && (size == 0 || known.name.front() == name.front()) &&
+            known.name == name)
             return known;
     _attributes.append(Attribute{name, QString(), {}, -1});
     return _attributes.back();

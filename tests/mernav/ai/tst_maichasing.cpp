@@ -167,6 +167,8 @@ private slots:
     void approachToAStoppedLeaderTakesItsCurrentState();
     void noPathLeavesTheTrackerNotOk();
     void followingRepeatsTheLeadersOrders();
+    void followingRepeatsEachNewOrderOnceOldestFirst_data();
+    void followingRepeatsEachNewOrderOnceOldestFirst();
     void check_data();
     void check();
     void directSteering_data();
@@ -396,6 +398,61 @@ void TestMAIChasing::followingRepeatsTheLeadersOrders()
     QCOMPARE(battle->orders.size(), 0);
     QCOMPARE(tracks.checkpoints().size(), std::size_t(3));
     QCOMPARE(tracks.checkpoints().front().first, afterLag(aitest::start.addSecs(36)));
+}
+
+void TestMAIChasing::followingRepeatsEachNewOrderOnceOldestFirst_data()
+{
+    QTest::addColumn<int>("before"); // orders of the leader repeated by an earlier step
+    QTest::addColumn<int>("after");  // orders given since
+
+    QTest::newRow("none new") << 2 << 0;
+    QTest::newRow("one new") << 2 << 1;
+    QTest::newRow("several new") << 3 << 4;
+    // More than the leader's history keeps: only the ones it still holds.
+    QTest::newRow("more than the history holds") << 1 << 12;
+}
+
+void TestMAIChasing::followingRepeatsEachNewOrderOnceOldestFirst()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    testutils::IsolatedEnvironment env;
+    aitest::Fixture battle;
+    MShip *leader = battle.place(mikasa, aitest::origin, 0.0, 10.0);
+    MShip *follower = battle.place(asahi, battle.offset(aitest::origin, 0.0, -0.3), 0.0, 10.0);
+    MAIs ais(battle.get());
+    ScriptedTracks tracks(&ais, follower, leader);
+    battle->setCurrentTime(aitest::start.addSecs(12));
+    tracks.step();
+
+    struct Given
+    {
+        QDateTime at;
+        double turn;
+        double speed;
+    };
+    std::vector<Given> given;
+    const auto give = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const QDateTime at = battle->currentTime().addMSecs(500 * (i + 1));
+            given.push_back({at, double(5 + int(given.size())), 10.0 + 0.5 * given.size()});
+            battle.order(leader, given.back().turn, given.back().speed, at);
+        }
+        battle->setCurrentTime(battle->currentTime().addSecs(12));
+        battle->orders.clear();
+        tracks.step();
+    };
+    give(before);
+    give(after);
+    // What the leader still holds of the second batch, oldest first.
+    QStringList expected;
+    const int kept = std::min(after, int(BattleObject::HistoryLimit));
+    for (int i = before + after - kept; i < before + after; ++i)
+        expected.append(orderText(QStringLiteral("Program"), asahi, afterLag(given[i].at),
+                                  QStringLiteral("turn_accelerate"), given[i].turn, given[i].speed,
+                                  battleshipAcceleration, battleshipTurnRadius));
+    QCOMPARE(orderTexts(battle->orders), expected);
+    QCOMPARE(tracks.nextSerial(), leader->history().front().serial + 1);
 }
 
 void TestMAIChasing::check_data()

@@ -72,6 +72,8 @@ private slots:
     void evasionMakesBothPlannersStartAfresh();
     void extremeFollowersFinishThePrediction_data();
     void extremeFollowersFinishThePrediction();
+    void reachByTheSquareAnswersAsTheRoot_data();
+    void reachByTheSquareAnswersAsTheRoot();
 };
 
 void TestMCollisions::isNamedCollisions()
@@ -502,6 +504,43 @@ void TestMCollisions::extremeFollowersFinishThePrediction()
         QCOMPARE(found->ship, other);
         QCOMPARE(found->time, t);
     }
+}
+
+void TestMCollisions::reachByTheSquareAnswersAsTheRoot_data()
+{
+    QTest::addColumn<double>("reach");
+
+    QTest::newRow("two battleships") << length;
+    QTest::newRow("one mile") << 1.0;
+    QTest::newRow("a third") << 1.0 / 3.0;
+    QTest::newRow("vast") << 1e150;
+    QTest::newRow("square beyond the doubles") << 1e200;
+    QTest::newRow("square near the smallest normal") << 1.5e-154;
+    QTest::newRow("square below the normals") << 1e-160;
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -1.0;
+    QTest::newRow("infinite") << double(INFINITY);
+    QTest::newRow("not a number") << double(NAN);
+}
+
+void TestMCollisions::reachByTheSquareAnswersAsTheRoot()
+{
+    QFETCH(double, reach);
+    const MAILookAheads::Reach by(reach);
+    // Squares around the reach's own, a few roundings either way, and the odd ones.
+    std::vector<double> squares = {0.0, 1e-320, 1.0, 1e300, INFINITY, NAN, -1.0};
+    for (const double around : {reach * reach, reach * reach * (1.0 - 1e-9),
+                                reach * reach * (1.0 + 1e-9), reach * reach * 0.5}) {
+        double below = around;
+        double above = around;
+        for (int i = 0; i < 64; ++i) {
+            squares.push_back(below = std::nextafter(below, -INFINITY));
+            squares.push_back(above = std::nextafter(above, INFINITY));
+        }
+    }
+    for (const double squared : squares)
+        QVERIFY2(by.within(squared) == (std::sqrt(squared) < reach),
+                 qPrintable(QString::number(squared, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(TestMCollisions)

@@ -378,6 +378,8 @@ void TestBattleClock::sharedStatesFollowTheTree_data()
     QTest::newRow("a ship leaves") << 1;
     QTest::newRow("a ship goes back to the database") << 2;
     QTest::newRow("a ship takes the name of one in the database") << 3;
+    // Every ship after it moves up one place in the table.
+    QTest::newRow("the first ship leaves") << 4;
 }
 
 void TestBattleClock::sharedStatesFollowTheTree()
@@ -398,6 +400,9 @@ void TestBattleClock::sharedStatesFollowTheTree()
     QCOMPARE(states.entries().size(), std::size_t(3));
     QVERIFY(states.find(first)->placed);
     QVERIFY(states.find(second)->placed);
+    const BattleObjects before = game.ships()->collect(BattleObject::Ships);
+    for (BattleObject *leaf : before)
+        QCOMPARE(states.find(leaf)->ship, leaf);
 
     // Changed without an event, in the step the table was read in.
     std::unique_ptr<MShip> gone;
@@ -408,8 +413,11 @@ void TestBattleClock::sharedStatesFollowTheTree()
         gone.reset(second);
     } else if (change == 2) {
         game.ships()->unusedShips()->insertChild(second);
-    } else {
+    } else if (change == 3) {
         second->setName(QStringLiteral("Fuji"));
+    } else {
+        column->removeChild(first);
+        gone.reset(first);
     }
     QStringList seen;
     for (const MTickState &entry : states.entries())
@@ -420,9 +428,13 @@ void TestBattleClock::sharedStatesFollowTheTree()
                             .arg(leaf->name())
                             .arg(game.ships()->findShip(leaf->name()) == leaf));
     QCOMPARE(seen, expected);
+    // Each ship still finds its own entry, wherever the table put it.
+    for (BattleObject *leaf : game.ships()->collect(BattleObject::Ships))
+        QCOMPARE(states.find(leaf)->ship, leaf);
+    QVERIFY(!states.find(gone.get()));
     QCOMPARE(states.find(second) != nullptr, change != 1);
     if (change != 1)
-        QCOMPARE(states.find(second)->placed, change == 0);
+        QCOMPARE(states.find(second)->placed, change == 0 || change == 4);
     MEnvironment::current().setBattle(nullptr);
 }
 
