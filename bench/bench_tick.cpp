@@ -19,6 +19,8 @@ using benchfixture::TickFixture;
 
 // 32 runs of the registry: 384 s of battle at the fastest speed.
 constexpr int followerTicks = 128;
+// 20 minutes at 3 s a tick.
+constexpr int followersUnderWay = 400;
 
 void BM_Tick(benchmark::State &state)
 {
@@ -33,16 +35,18 @@ void BM_Tick(benchmark::State &state)
 
 // The tick, then every ship's state at the new time; game: in the Game battle, whose
 // tick also runs the collision watch.
-void tickAndStates(benchmark::State &state, bool game, Layout layout = Layout::Grid)
+// warmUp: ticks run before the timing, with their orders refilled as the timed ones are.
+void tickAndStates(benchmark::State &state, bool game, Layout layout = Layout::Grid,
+                   int warmUp = 0)
 {
     TickFixture fixture(int(state.range(0)), game, layout);
     fixture.refill();
-    // The followers' first plans are made once; what is timed is the battle under way.
-    if (layout == Layout::Followers)
-        for (int i = 0; i < 8; ++i) {
-            fixture.beforeTick(state);
-            fixture.battle->tick();
-        }
+    for (int i = 0; i < warmUp; ++i) {
+        if (fixture.ticksLeft == 0)
+            fixture.refill();
+        --fixture.ticksLeft;
+        fixture.battle->tick();
+    }
     for (auto _ : state) {
         fixture.beforeTick(state);
         fixture.battle->tick();
@@ -70,9 +74,18 @@ void BM_GameColumnsTickAndStates(benchmark::State &state)
     tickAndStates(state, true, Layout::Columns);
 }
 
+// The battle under way: twenty minutes on, the followers keep station on their leaders'
+// tracks and repeat their orders.
 void BM_GameFollowersTickAndStates(benchmark::State &state)
 {
-    tickAndStates(state, true, Layout::Followers);
+    tickAndStates(state, true, Layout::Followers, followersUnderWay);
+}
+
+// The first minutes, once the first plans are made (two registry runs): every follower
+// closes up on its leader's track at once and its orders travel down the column.
+void BM_GameFollowersStartTickAndStates(benchmark::State &state)
+{
+    tickAndStates(state, true, Layout::Followers, 8);
 }
 
 // The floor of the figures above: every ship's state computed directly at each new
@@ -123,6 +136,12 @@ BENCHMARK(BM_GameColumnsTickAndStates)
 // every run, however fast they go; left to itself the library would average over more
 // ticks for a faster build, and so over more of the costly ones.
 BENCHMARK(BM_GameFollowersTickAndStates)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(followerTicks)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFollowersStartTickAndStates)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
