@@ -36,8 +36,7 @@ void BM_Tick(benchmark::State &state)
 // The tick, then every ship's state at the new time; game: in the Game battle, whose
 // tick also runs the collision watch.
 // warmUp: ticks run before the timing, with their orders refilled as the timed ones are.
-void tickAndStates(benchmark::State &state, bool game, Layout layout = Layout::Grid,
-                   int warmUp = 0)
+void tickAndStates(benchmark::State &state, bool game, Layout layout = Layout::Grid, int warmUp = 0)
 {
     TickFixture fixture(int(state.range(0)), game, layout);
     fixture.refill();

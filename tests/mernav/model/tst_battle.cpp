@@ -289,8 +289,8 @@ void TestBattle::editKeepsDatabaseAndSavesInitialState()
     QCOMPARE(film.events()->list().begin()->second->date(), start.addSecs(30 * 60));
     QCOMPARE(film.events()->list().begin()->second->objectName(), QStringLiteral("Suvorov"));
     film.events()->executeUntil(start.addSecs(40 * 60));
-    const double course = film.ships()->findShip(QStringLiteral("Suvorov"))->state(
-        start.addSecs(40 * 60)).course;
+    const double course =
+        film.ships()->findShip(QStringLiteral("Suvorov"))->state(start.addSecs(40 * 60)).course;
     QVERIFY2(std::abs(course - degreesToRadians(45.0)) > degreesToRadians(30.0),
              qPrintable(QString::number(radiansToDegrees(course))));
     MEnvironment::current().setBattle(nullptr);

@@ -255,7 +255,8 @@ void TestMEvents::removeEventsForAfterExecutesAndRemoves()
     QCOMPARE(pending(events), QStringList({QStringLiteral("b")}));
     events.add(makeEvent(QStringLiteral("a"), 60));
     events.executeUntil(noon.addSecs(60));
-    QCOMPARE(executed, QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
+    QCOMPARE(executed,
+             QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
     events.removeEventsFor(QStringLiteral("a"), noon);
     QVERIFY(events.isEmpty());
 }
