@@ -111,6 +111,18 @@ inline QString fixture(const QString &relative)
     return QStringLiteral(MERNAV_FIXTURES) + QLatin1Char('/') + relative;
 }
 
+// Runs a test object whose functions start applications of their own. Test mode keeps
+// settings below HOME, and QSettings takes that folder once per process: one folder of
+// this run's own for all of them.
+template <class Test> int execWithOwnSettingsHome(int argc, char *argv[])
+{
+    QTemporaryDir settingsHome;
+    qputenv("HOME", settingsHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (settingsHome.path() + QStringLiteral("/.config")).toUtf8());
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 } // namespace testutils
 
 // Compares two doubles within a tolerance and prints both values when they differ.

@@ -426,13 +426,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], probeArgument) == 0)
         return probe();
     self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
-    // Test mode keeps settings below HOME, and QSettings takes that folder once per
-    // process: one folder of this run's own for all of them.
-    QTemporaryDir settingsHome;
-    qputenv("HOME", settingsHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (settingsHome.path() + QStringLiteral("/.config")).toUtf8());
-    TestRussianWindow test;
-    return QTest::qExec(&test, argc, argv);
+    return testutils::execWithOwnSettingsHome<TestRussianWindow>(argc, argv);
 }
 
 #include "tst_russianwindow.moc"

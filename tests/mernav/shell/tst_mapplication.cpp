@@ -563,14 +563,7 @@ void TestMApplication::helpViewerClient()
 
 int main(int argc, char *argv[])
 {
-    // Test mode keeps settings below HOME, and QSettings takes that folder once per
-    // process: one folder of this run's own for all of them.
-    QTemporaryDir settingsHome;
-    qputenv("HOME", settingsHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (settingsHome.path() + QStringLiteral("/.config")).toUtf8());
-    // Every test function starts an application of its own.
-    TestMApplication test;
-    return QTest::qExec(&test, argc, argv);
+    return testutils::execWithOwnSettingsHome<TestMApplication>(argc, argv);
 }
 
 #include "tst_mapplication.moc"
