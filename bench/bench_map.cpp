@@ -21,10 +21,13 @@
 
 #include <QApplication>
 #include <QDomDocument>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -191,5 +194,47 @@ void BM_mapZoom(benchmark::State &state, const char *scenario)
 }
 BENCHMARK_CAPTURE(BM_mapZoom, chemulpo, "chemulpo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_mapZoom, tsushima, "tsushima")->Unit(benchmark::kMillisecond);
+
+// The film's jump as the window makes it: the five-hour Tsushima game saved and opened
+// as a film with its map, the clock jumping to random instants (a fixed seed) forward and
+// back, each jump followed by the map's repaint.
+void BM_filmJumpWithMap(benchmark::State &state)
+{
+    application();
+    QTemporaryDir folder;
+    const QString header = folder.filePath(QStringLiteral("ts.xml"));
+    {
+        const QString scenario = QStringLiteral(MERNAV_SOURCE_DIR "/data/tsushima.xml");
+        MMode game(MMode::Game, MScenarioStart{scenario, MScenarioHeader(scenario).beginDate()});
+        const QDateTime end = game.battle()->currentTime().addSecs(300 * 60);
+        while (game.battle()->currentTime() < end)
+            game.battle()->tick();
+        game.saveAs(header, Battle::Overwrite::Confirmed);
+    }
+    MMode mode(MMode::Film, MScenarioStart{header, MScenarioHeader(header).beginDate()});
+    Battle *battle = mode.battle();
+    MEnvironment::current().setBattle(battle);
+    std::unique_ptr<MAIs> ais = mode.takeAIs();
+    {
+        Map map(battle, ais.get());
+        const QDateTime begin = battle->header()->beginDate();
+        std::mt19937 random(1905);
+        std::uniform_int_distribution<qint64> pick(0,
+                                                   begin.secsTo(battle->header()->endDate()) * 2);
+        double slowest = 0.0;
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            battle->seek(begin.addMSecs(pick(random) * 500));
+            QCoreApplication::processEvents();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - started;
+            slowest = std::max(slowest, took.count());
+        }
+        state.counters["max_ms"] = slowest;
+        state.counters["ships"] = double(map.central()->ships().size());
+    }
+    MEnvironment::current().setBattle(nullptr);
+}
+BENCHMARK(BM_filmJumpWithMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -186,6 +186,13 @@
     </message>
 </context>
 <context>
+    <name>MBattleReplay</name>
+    <message>
+        <source>A battle that was not loaded from a record cannot go back</source>
+        <translation>Бой, не загруженный из записи, нельзя вернуть назад</translation>
+    </message>
+</context>
+<context>
     <name>MCanvasChasingConnection</name>
     <message>
         <source>Auto Control</source>
@@ -2327,6 +2334,27 @@ Select &lt;b&gt;Help&lt;/b&gt; button for full help about this form. Short help 
     <message>
         <source>Incorrect time: %1. %2</source>
         <translation>Неверное время: %1. %2</translation>
+    </message>
+</context>
+<context>
+    <name>MTimeLine</name>
+    <message>
+        <source>Time line</source>
+        <translation>Шкала времени</translation>
+    </message>
+    <message>
+        <source>The time line of the film, from its begin to its end. Click or drag to jump there; a click on a mark jumps to its instant. Red triangles are collisions, blue squares orders to a group, green diamonds turns in succession, purple circles groups formed, joined or dissolved, orange flags the events the events panel stops in front of. Home and End go to the ends, Page Up and Page Down a tenth of the record, Left and Right a minute.</source>
+        <translation>Шкала времени фильма, от его начала до конца. Щелчок или перетаскивание переносит туда; щелчок по отметке переносит точно к её моменту. Красные треугольники — столкновения, синие квадраты — приказы отряду, зелёные ромбы — повороты последовательно, лиловые круги — отряды составлены, пополнены или расформированы, оранжевые флажки — события, перед которыми останавливается панель событий. Home и End — к началу и концу, Page Up и Page Down — на десятую часть записи, влево и вправо — на минуту.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>%1
+at %2</source>
+        <translation>%1
+в %2</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "mernav/model/battle.h"
 
+#include "mernav/model/mbattlereplay.h"
+
 #include "mernav/model/mship.h"
 #include "mernav/model/mships.h"
 #include "mernav/model/munits.h"
@@ -582,6 +584,7 @@ Battle::Battle(const MScenarioStart &scenario, QObject *parent)
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, &Battle::timeoutSlot);
     watchStates();
+    _replay = std::make_unique<MBattleReplay>(this);
 }
 
 Battle::Battle(std::unique_ptr<MScenarioHeader> header, std::unique_ptr<MSeaMap> seaMap,
@@ -600,6 +603,7 @@ Battle::Battle(std::unique_ptr<MScenarioHeader> header, std::unique_ptr<MSeaMap>
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, &Battle::timeoutSlot);
     watchStates();
+    _replay = std::make_unique<MBattleReplay>(this);
 }
 
 Battle::~Battle()
@@ -659,10 +663,13 @@ void Battle::load()
 {
     MEnvironment &environment = MEnvironment::current();
     environment.setProgress(30, tr("Parsing events..."));
+    _replay->keepShips();
     parseEvents();
+    _replay->collectMarks();
     environment.setProgress(60, tr("Processing events..."));
     _events->executeUntil(_info.currentTime);
     _ships->dropUnusedShips();
+    _replay->loaded();
     invalidateStates();
     _modified = false;
 }
@@ -800,6 +807,11 @@ void Battle::refresh()
 {
     executeDue();
     emit battleInfoChanged(_info);
+}
+
+void Battle::seek(const QDateTime &t)
+{
+    _replay->seek(t);
 }
 
 void Battle::timeoutSlot()

@@ -18,6 +18,7 @@
 
 class Battle;
 class BattleObject;
+class MBattleReplay;
 class MProgram;
 class MShip;
 class MEvent;
@@ -49,7 +50,8 @@ struct BattleInfo
 {
     enum RunState { NeverStarted = 0, Running = 1, Paused = 2 };
     // Bits of `changes`: what the events applied since the last notice changed.
-    enum Change { Groups = 1, States = 2, Names = 4, EventsExecuted = 8 };
+    // Jumped: the clock was moved to another instant, not stepped.
+    enum Change { Groups = 1, States = 2, Names = 4, EventsExecuted = 8, Jumped = 16 };
 
     int runState = NeverStarted;
     double speedFactor = 10.0;
@@ -264,6 +266,10 @@ public:
     void tick();
     // Executes what is due now and notifies, as after an order given while paused.
     void refresh();
+    // The film's jump: the state the clock reaches by playing to t, forward or back
+    // (MBattleReplay::seek). The run state stays as it was.
+    void seek(const QDateTime &t);
+    const MBattleReplay &replay() const { return *_replay; }
 
 signals:
     void battleInfoChanged(const BattleInfo &info);
@@ -304,4 +310,8 @@ protected:
     std::unique_ptr<MShips> _ships;
     std::unique_ptr<MSeaMap> _seaMap;
     MTickStates _tickStates{this};
+
+private:
+    friend class MBattleReplay;
+    std::unique_ptr<MBattleReplay> _replay;
 };

@@ -112,6 +112,13 @@ void BattleObject::setInSuccession(bool inSuccession)
     _inSuccession = inSuccession;
 }
 
+void BattleObject::clearMotion()
+{
+    _program.reset();
+    _history.clear();
+    _inSuccession = false;
+}
+
 double BattleObject::maxSpeed(const QDateTime &) const
 {
     return _maxSpeed;

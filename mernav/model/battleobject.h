@@ -74,6 +74,9 @@ public:
     virtual void setName(const QString &name);
     virtual bool inSuccession() const;
     virtual void setInSuccession(bool inSuccession);
+    // Back to what the ships file made: no program, no history, not in a column. A film
+    // replayed from its begin starts its objects from there.
+    virtual void clearMotion();
     virtual double maxSpeed(const QDateTime &t) const;
     virtual double turnRadius(const QDateTime &t) const;
     virtual double acceleration(const QDateTime &t) const;

@@ -145,6 +145,12 @@ QDomElement MShip::stateToDom(QDomDocument &document) const
     return state;
 }
 
+void MShip::clearMotion()
+{
+    BattleObject::clearMotion();
+    _law = MPTAStartedLaw();
+}
+
 void MShip::stateFromDom(const QDomElement &element)
 {
     BattleObject::stateFromDom(element); // empties the history

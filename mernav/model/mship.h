@@ -37,6 +37,7 @@ public:
     // The "State" element of the battle record: program, T0 and side.
     QDomElement stateToDom(QDomDocument &document) const override;
     void stateFromDom(const QDomElement &element) override;
+    void clearMotion() override;
 
 private:
     void install(std::unique_ptr<MProgram> &&program, const MShipMotionData &m, const QDateTime &t);

@@ -267,6 +267,12 @@ void MShipGroup::setInSuccession(bool inSuccession)
     BattleObject::setInSuccession(inSuccession);
 }
 
+void MShipGroup::clearMotion()
+{
+    BattleObject::clearMotion();
+    _groupState = std::make_unique<MShipGroupStateG>(this);
+}
+
 double MShipGroup::maxSpeed(const QDateTime &t) const
 {
     if (_children.empty())

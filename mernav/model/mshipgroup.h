@@ -38,6 +38,7 @@ public:
     BattleObject *find(const QString &name) override;
     QDomElement toDom(QDomDocument &document, bool shallow) const override;
     void setInSuccession(bool inSuccession) override;
+    void clearMotion() override;
     double maxSpeed(const QDateTime &t) const override;
     double turnRadius(const QDateTime &t) const override;
     double acceleration(const QDateTime &t) const override;

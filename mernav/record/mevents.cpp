@@ -102,6 +102,13 @@ QString MEvents::eventText(const MEvent &event)
     }
 }
 
+void MEvents::reset()
+{
+    _pendingFor.clear();
+    _list.clear();
+    _saver = std::make_unique<MEventsSaver>();
+}
+
 void MEvents::removeEventsFor(const QString &name, const QDateTime &time)
 {
     const auto entry = _pendingFor.constFind(name);

@@ -34,6 +34,9 @@ public:
     void add(std::unique_ptr<MEvent> event);
     // Executes every event due at or before `time`, halting in front of a stop mark.
     void executeUntil(const QDateTime &time);
+    // Deletes every pending event and starts an empty record: a film replayed from its
+    // begin reads its events file again.
+    void reset();
     // Deletes the pending events of `name` dated strictly after `time`.
     void removeEventsFor(const QString &name, const QDateTime &time);
     // The record of what has happened followed by the pending events.

@@ -1,11 +1,13 @@
 #include "mernav/shell/mmainwindowstateplay.h"
 
+#include "mernav/panels/mtimeline.h"
 #include "mernav/shell/mdialogs.h"
 #include "mernav/shell/mmainwindow.h"
 #include "mernav/storage/mscenarioheader.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QVBoxLayout>
 
 MMainWindowStatePlay::MMainWindowStatePlay(Battle *battle, MMainWindow *window, const QString &name)
     : MMainWindowState(battle, window, name)
@@ -23,6 +25,7 @@ void MMainWindowStatePlay::init()
     MMainWindowState::init();
     QCoreApplication::processEvents();
     createCentral();
+    createTimeLine();
     restoreLayout();
     focusMap();
 }
@@ -53,11 +56,34 @@ void MMainWindowStatePlay::updateActions()
     updateBattleActions();
 }
 
+MTimeLine *MMainWindowStatePlay::timeLine() const
+{
+    return _timeLine;
+}
+
+void MMainWindowStatePlay::createTimeLine()
+{
+    QWidget *map = _window->takeCentralWidget();
+    auto *area = new QWidget(_window);
+    area->setObjectName(QStringLiteral("filmArea"));
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (map)
+        layout->addWidget(map, 1);
+    _timeLine = new MTimeLine(_battle, area, QStringLiteral("timeline"));
+    layout->addWidget(_timeLine);
+    _window->setCentralWidget(area);
+    area->show();
+}
+
 void MMainWindowStatePlay::slotBattleInfoChanged(const BattleInfo &info)
 {
     refreshPanels(info);
     const QDateTime end = _battle->header()->endDate();
-    if (!_finished && end.isValid() && info.currentTime >= end) {
+    if (info.changes & BattleInfo::Jumped)
+        _endArmed = !end.isValid() || info.currentTime < end;
+    else if (!_finished && _endArmed && end.isValid() && info.currentTime >= end) {
         _finished = true;
         // Paused before the box, so the clock stands at the end while it is shown.
         if (_battle->info().runState == BattleInfo::Running)

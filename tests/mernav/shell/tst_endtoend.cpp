@@ -319,7 +319,11 @@ void TestEndToEnd::filmReplaysTheSavedBattle()
         QCOMPARE(battle()->currentTime(), at(10, 10));
         QCOMPARE(battle()->header()->endDate(), at(10, 45));
         // The window lays the film out first; compared on a map of the game's size,
-        // where a minute's run is a few pixels.
+        // where a minute's run is a few pixels. The film's time line sits under its map:
+        // the window grows by its height.
+        auto *timeLine = window()->findChild<QWidget *>(QStringLiteral("timeline"));
+        QVERIFY(timeLine);
+        window()->resize(window()->width(), window()->height() + timeLine->sizeHint().height());
         QTRY_COMPARE(map()->size(), _gameMapSize);
         comparesWithTheRunner(time);
         action(QStringLiteral("battleUltraFastAction"))->trigger();

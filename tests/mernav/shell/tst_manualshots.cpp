@@ -15,6 +15,7 @@
 #include "mernav/panels/meventsviewlist.h"
 #include "mernav/panels/mgroupviewlist.h"
 #include "mernav/panels/mshipsdbview.h"
+#include "mernav/panels/mtimeline.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mlog.h"
 #include "mernav/shell/mmainwindow.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -93,6 +95,7 @@ private slots:
     void editShowsTheDrillAndItsEvents();
     void propertiesDialog();
     void optionsDialog();
+    void theTimeLineJumpsTheFilm();
 
 private:
     void tickTo(const QDateTime &time)
@@ -371,6 +374,33 @@ void TestManualShots::optionsDialog()
     action(QStringLiteral("toolsOptionsAction"))->trigger();
     QVERIFY(asked);
     QVERIFY2(errorsIn(_log).isEmpty(), qPrintable(errorsIn(_log).join(QLatin1Char('\n'))));
+}
+
+void TestManualShots::theTimeLineJumpsTheFilm()
+{
+    // The five-hour game of Tsushima, saved and opened as a film, at 14:10 by the time line.
+    const QString home = qEnvironmentVariable("MERNAV_HOME");
+    const QString saved = home + QStringLiteral("/save/tsushima-game.xml");
+    QProcess sim;
+    sim.start(QStringLiteral(MERNAV_BIN_DIR "/mernav-sim"),
+              {home + QStringLiteral("/data/tsushima.xml"), QStringLiteral("--mode"),
+               QStringLiteral("game"), QStringLiteral("--for"), QStringLiteral("300"),
+               QStringLiteral("--save-as"), saved, QStringLiteral("--quiet"),
+               QStringLiteral("--out"), home + QStringLiteral("/tsushima.csv")});
+    QVERIFY(sim.waitForFinished(120000));
+    QCOMPARE(sim.exitCode(), 0);
+    user.boxes.clear();
+    app()->setMode(Play, MScenarioStart{saved, MScenarioHeader(saved).beginDate()});
+    QTRY_VERIFY(map() && map()->hasView());
+    auto *timeLine = window()->findChild<MTimeLine *>(QStringLiteral("timeline"));
+    QVERIFY(timeLine && timeLine->isVisible());
+    timeLine->setFocus();
+    QTest::keyClick(timeLine, Qt::Key_PageUp); // a tenth of the five hours on
+    QCOMPARE(battle()->currentTime(), QDateTime(QDate(1905, 5, 27), QTime(14, 10), Qt::UTC));
+    zoomTo({QStringLiteral("Mikasa"), QStringLiteral("Knyaz Suvorov")});
+    shot(window(), QStringLiteral("timeline.png"));
+    shot(timeLine, QStringLiteral("timeline-marks.png"));
+    QVERIFY(user.boxes.isEmpty());
 }
 
 int main(int argc, char **argv)
