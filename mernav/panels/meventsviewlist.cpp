@@ -34,6 +34,11 @@ MEventsListViewItem::MEventsListViewItem(MEventsListView *list, QTreeWidgetItem 
 MEventsListViewItem::MEventsListViewItem(MEvent *event) : _event(event)
 {
     describe();
+    // An event can come with its mark: a film that jumps back puts the marks back.
+    if (event->flags() & MEvent::StopMark) {
+        setAsked(true);
+        setArmed(true);
+    }
 }
 
 void MEventsListViewItem::describe()

@@ -114,6 +114,7 @@ private slots:
     void rowsShowThePendingEvents_data();
     void rowsShowThePendingEvents();
     void askAndExecuteOnTwoRows();
+    void eventsThatComeMarkedShowTheirMark();
     void markedEventStopsTheClock_data();
     void markedEventStopsTheClock();
     void rowsFollowTheListAndKeepTheirSelection();
@@ -226,6 +227,18 @@ void TestMEventsView::press(const char *button)
     QVERIFY(tool);
     QVERIFY(tool->isVisible());
     QTest::mouseClick(tool, Qt::LeftButton);
+}
+
+void TestMEventsView::eventsThatComeMarkedShowTheirMark()
+{
+    makeView(0, 1, true);
+    auto marked = std::make_unique<TestEvent>(QStringLiteral("E0"), noon.addSecs(60));
+    marked->setFlags(MEvent::StopMark);
+    _battle->get()->addEvent(std::move(marked));
+    add(QStringLiteral("E1"), 120);
+    _battle->get()->refresh();
+    QCOMPARE(rows(), QStringList({QStringLiteral("E0"), QStringLiteral("E1")}));
+    QCOMPARE(askedRows(), QStringList({QStringLiteral("E0")}));
 }
 
 void TestMEventsView::rowsShowThePendingEvents_data()
