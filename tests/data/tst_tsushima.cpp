@@ -114,7 +114,7 @@ private slots:
 
 void TestTsushima::lineTurnsWhereTheFlagshipTurned()
 {
-    // To 14:20: the alteration to SW 56 at 13:44 and the turn to ENE at 14:02.
+    // To 14:20: the alteration to SW 56 at 14:02 and the turn to ENE at 14:04.
     Run run(japanese(14, 20), 1.0);
     QVERIFY2(run.environment.lines.isEmpty(),
              qPrintable(run.environment.lines.join(QLatin1Char('\n'))));
@@ -123,8 +123,8 @@ void TestTsushima::lineTurnsWhereTheFlagshipTurned()
 
     const QList<Sample> flagship = turnStarts(run.tracks.value(mainLine.first()));
     QCOMPARE(flagship.size(), 2);
-    QCOMPARE(flagship[0].t, japanese(13, 44));
-    QCOMPARE(flagship[1].t, japanese(14, 2));
+    QCOMPARE(flagship[0].t, japanese(14, 2));
+    QCOMPARE(flagship[1].t, japanese(14, 4));
     QDateTime previous = flagship[1].t;
     for (qsizetype i = 1; i < mainLine.size(); ++i) {
         const QString &name = mainLine[i];

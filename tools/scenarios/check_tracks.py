@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs a scenario headless and reports what a scenario maker must fix: track points on
-land or off the chart, and ships of different lines that pass closer than a limit.
+land or off the chart, ships of different lines that pass closer than a limit, and ships
+of one line (a group, or a chain of leaders and followers) that close up on each other.
 
     python3 tools/scenarios/check_tracks.py build/bin/data/tsushima.xml [--close 0.15]
-        [--every 30] [--mode game|film]
+        [--close-in-line 0.07] [--every 30] [--mode game|film]
 
 Prints each fault once per ship (the first minute it happens) and exits 1 if any.
 """
@@ -41,10 +42,40 @@ def inside(x, y, polygon):
     return result
 
 
+def lines_of(home, header):
+    """Ship name -> the name of her line: the groups of the events file, joined by the
+    leader-follower chains of the AI file."""
+    parent = {}
+
+    def root(name):
+        while parent.get(name, name) != name:
+            name = parent[name]
+        return name
+
+    def join(a, b):
+        parent.setdefault(a, a)
+        parent.setdefault(b, b)
+        parent[root(a)] = root(b)
+
+    events = header.findtext("EventsFileName")
+    if events:
+        for ships in ET.parse(os.path.join(home, events)).getroot().iter("Ships"):
+            names = [s.get("Name") for s in ships.iter("Ship")]
+            for name in names:
+                join(name, "group " + ships.get("Name"))
+    ai = header.findtext("AIFileName")
+    if ai:
+        for link in ET.parse(os.path.join(home, ai)).getroot().iter("AI"):
+            join(link.get("Pursuier"), link.get("Evader"))
+    return {name: root(name) for name in parent}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("header")
     parser.add_argument("--close", type=float, default=0.15, help="nautical miles")
+    # Ships of one line are two cables apart (one, for a few), a little less in a turn.
+    parser.add_argument("--close-in-line", type=float, default=0.07, help="nautical miles")
     parser.add_argument("--every", type=float, default=30.0, help="seconds")
     parser.add_argument("--mode", default="game")
     parser.add_argument("--sim", default=None)
@@ -53,6 +84,7 @@ def main():
     home = os.path.dirname(os.path.dirname(os.path.abspath(args.header)))
     sim = args.sim or os.path.join(home, "mernav-sim")
     header = ET.parse(args.header).getroot()
+    line = lines_of(home, header)
     chart = ET.parse(os.path.join(home, header.findtext("MapFileName"))).getroot()
     geometry = chart.find("Geometry")
     west = angle(geometry.find("BottomLeft").get("X"))
@@ -100,7 +132,8 @@ def main():
             for j in range(i + 1, len(ships)):
                 a, b = ships[i], ships[j]
                 d = math.hypot((a[1] - b[1]) * mx, (a[2] - b[2]) * m0)
-                if d < args.close:
+                same = a[0] in line and line.get(a[0]) == line.get(b[0])
+                if d < (args.close_in_line if same else args.close):
                     report(("close", a[0], b[0]), "%s %s and %s are %.3f nm apart"
                            % (time, a[0], b[0], d))
     print("%d track points, %d faults" % (len(rows), faults))

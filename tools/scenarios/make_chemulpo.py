@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, column, create_group, group_order, header, schedule,
+from scenario import (Chart, Moment, ai_file, column, create_group, group_order, header, schedule,
                       ship_classes, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -24,10 +24,24 @@ RUDNEV = "Varyag and Korietz"
 ANCHORAGE = (126.575, 37.445)  # off the town, among the neutral ships
 CHANNEL = 206.8                # down the channel, leaving Yodolmi to starboard
 SPEED = 9.0                    # over the ground, with the ebb
+RETURN_TURN = 184.0
 
 
 def at(h, m, s=0):
     return DAY + (h, m, s)
+
+
+# The moments the accounts fix, on the scenario's (Russian) clock.
+# tools/scenarios/check_history.py measures them.
+HISTORY = [
+    # Korietz follows one cable astern of Varyag down the channel.
+    Moment(at(11, 30), "interval", "Korietz", 1.0, "steelonsand; MK", other="Varyag",
+           what="Korietz one cable astern of Varyag"),
+    # After about 45 minutes of fighting from 11:45 Varyag is back near the anchorage,
+    # where the Japanese fire stops: within three cables of her berth.
+    Moment(at(11, 45), "regained", "Varyag", 45.0, "PoK; steelonsand for 11:45",
+           point=ANCHORAGE, within=0.3, what="Varyag regains the anchorage"),
+]
 
 
 def main():
@@ -54,7 +68,7 @@ def main():
         (at(11, 45), order("turn_in_succession", turn=45)),
         (at(11, 50), order("turn_accelerate", speed=8)),
         # Badly hit off Yodolmi, Varyag turns back for the anchorage at ten knots.
-        (at(11, 55), russian("turn_in_succession", turn=180, speed=10)),
+        (at(11, 55), russian("turn_in_succession", turn=RETURN_TURN, speed=10)),
         # The Japanese follow her up the channel, and turn away short of the neutral ships.
         (at(12, 10), order("turn_in_succession", turn=-15)),
         (at(12, 25), order("turn_in_succession", turn=-180)),
@@ -70,13 +84,17 @@ def main():
         "Niitaka, waits in line across the fairway west of Yodolmi island. Fire is opened at "
         "11:45 at some four miles. Off Yodolmi Varyag is badly hit, and at 11:55 she turns "
         "back for the anchorage at ten knots, followed up the channel until 12:25; the "
-        "scenario ends at 12:35 as she regains the anchorage. Both Russian ships were "
-        "scuttled in the afternoon. Try to break through to the open sea: "
+        "scenario ends at 12:35. The moments the accounts fix, and the scenario meets: "
+        "Korietz one cable astern of Varyag down the channel, and Varyag back within three "
+        "cables of her berth 45 minutes after the first shot, at 12:30. Both Russian ships "
+        "were scuttled in the afternoon. Try to break through to the open sea: "
         "the fairway between the islands is nearly four miles wide, but the channel to it "
         "runs past Yodolmi. Choices where the facts are thin: the speed is taken as nine knots "
         "over the ground (seven through the water, with the current); the Japanese positions "
-        "and their course after 11:45, and the spot where Varyag turns, are a plausible "
-        "reading; the neutral ships, the aviso Chihaya and the torpedo boats are left out.")
+        "and their course after 11:45, the spot where Varyag turns and her turn of a "
+        "little more than sixteen points, so that she comes back to her berth, are a "
+        "plausible reading; the neutral ships, the aviso Chihaya and the torpedo boats are "
+        "left out.")
     write(ROOT, "data/chemulpo.xml",
           header("Chemulpo 1904", "Russia", "Japan", SHIP_FILES, "data/chemulpo", begin,
                  at(12, 35), description))

@@ -7,8 +7,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, add_to_group, ai_file, column, create_group, group_order, header,
-                      program_event, schedule, ship_classes, write)
+from scenario import (Chart, Moment, add_to_group, ai_file, column, create_group, group_order,
+                      header, program_event, schedule, ship_classes, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 8, 14)
@@ -19,9 +19,21 @@ KAMIMURA = ["Izumo", "Azuma", "Tokiwa", "Iwate"]
 URIU = ["Naniwa", "Takachiho"]
 GROUPS = {"Vladivostok Cruisers": RUSSIAN, "2nd Division": KAMIMURA, "Naniwa and Takachiho": URIU}
 
+# Where Kamimura's line starts at 05:00, from Rossia: (bearing, miles).
+KAMIMURA_START = (75.0, 7.05)
+
 
 def at(h, m, s=0):
     return DAY + (h, m, s)
+
+
+# The moments the accounts fix. tools/scenarios/check_history.py measures them.
+HISTORY = [
+    # At 05:20 the Japanese open fire first, at 8,500 yards; the range is taken from
+    # Kamimura's flagship to Rurik, on whom the fire fell.
+    Moment(at(5, 20), "range", "Izumo", 7800, "WP-U; tomstockton", other="Rurik", unit="m",
+           what="the Japanese open fire, Izumo to Rurik"),
+]
 
 
 def main():
@@ -39,7 +51,7 @@ def main():
     rx, ry = 129.95, 35.12
     start += column(chart, RUSSIAN, rx, ry, 200.0, 10.0, "Russia", begin)
     # Kamimura to the east-north-east, the rising sun behind him, on a converging course.
-    jx, jy = chart.offset(rx, ry, 75.0, 7.5)
+    jx, jy = chart.offset(rx, ry, *KAMIMURA_START)
     start += column(chart, KAMIMURA, jx, jy, 230.0, 15.0, "Japan", begin)
     # Naniwa and Takachiho away to the south-west, off Fusan.
     nx, ny = 129.35, 34.88
@@ -72,8 +84,10 @@ def main():
         "Gromoboi and Rurik under Jessen have come south to meet the squadron breaking out "
         "of Port Arthur; at dawn they run into Kamimura's armoured cruisers Izumo, Azuma, "
         "Tokiwa and Iwate, which had passed them in the night and now lie between them and "
-        "home, the rising sun at their backs. At 05:20 the Japanese open fire at some four "
-        "miles, concentrating on Rurik at the rear. The Russians turn away to the west and "
+        "home, the rising sun at their backs. At 05:20 the Japanese open fire at 8,500 "
+        "yards, concentrating on Rurik at the rear: the moment the accounts fix, which the "
+        "scenario meets within a tenth, taking the range from Izumo to Rurik. The Russians "
+        "turn away to the west and "
         "north; Kamimura holds his course, then turns after them. Rurik, badly hit, falls "
         "astern, and Naniwa and Takachiho come up from Fusan to finish her; at 08:30 Jessen "
         "gives her up and makes for Vladivostok at fifteen knots with Kamimura in chase, "

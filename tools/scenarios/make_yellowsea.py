@@ -9,8 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenario import (Chart, ai_file, column, create_group, create_ship, group_order, header,
-                      program_event, schedule, ship_classes, state_event, write)
+from scenario import (Chart, Moment, ai_file, column, create_group, create_ship, group_order,
+                      header, program_event, schedule, ship_classes, state_event, write)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DAY = (1904, 8, 10)
@@ -27,9 +27,38 @@ GROUPS = {"Russian Battleships": BATTLESHIPS, "Russian Cruisers": CRUISERS,
 
 SPEED = 13.0
 
+# The minute the squadron turns to S 80 E.
+S80E = (14, 40)
+# Togo's line: where it starts from Tsesarevich (bearing, miles), its first course, and
+# its orders (time, new course or None, new speed or None).
+FIRST_START = (150.0, 6.0)
+FIRST_COURSE = 235.0
+FIRST_ORDERS = [((13, 34, 20), 120.0, 18.0), ((14, 35), 101.5, None), ((16, 10), 98.0, None),
+                ((16, 42), None, 14.0)]
+
 
 def at(h, m, s=0):
     return DAY + (h, m, s)
+
+
+# The moments the accounts fix, on the scenario's (Russian) clock.
+# tools/scenarios/check_history.py measures them.
+HISTORY = [
+    # After the first phase, when the firing stops at about 14:50, the 1st Division is
+    # some 100 cables astern. "Astern" is a word, not a bearing: two points either way.
+    Moment(at(14, 50), "range", "Poltava", 100.0, "Kolobov-10; Kolobov-9 for 14:50",
+           other="Mikasa", unit="cables", what="after the first phase: Mikasa astern, range"),
+    Moment(at(14, 50), "bearing", "Poltava", 16.0, "Kolobov-10", other="Mikasa", tolerance=2.0,
+           what="after the first phase: Mikasa astern of Poltava"),
+    # Then the Russians steer S 80 E for the Strait.
+    Moment(at(15, 0), "course", "Tsesarevich", 100.0, "Kolobov-9",
+           what="the squadron steers S 80 E"),
+    # About 16:30 Poltava fires a ranging shot at Mikasa, abeam of her, at about 32 cables.
+    Moment(at(16, 30), "range", "Poltava", 32.0, "Kolobov-10", other="Mikasa", unit="cables",
+           what="Poltava's ranging shot at Mikasa, range"),
+    Moment(at(16, 30), "bearing", "Poltava", 8.0, "Kolobov-10", other="Mikasa",
+           what="Poltava's ranging shot: Mikasa abeam to starboard"),
+]
 
 
 def main():
@@ -61,8 +90,8 @@ def main():
     start += column(chart, DESTROYERS, dx, dy, course, SPEED, "Russia", begin)
 
     # Togo's line stands across the Russian line of advance, some eight miles off.
-    mx, my = chart.offset(tx, ty, 150.0, 6.0)
-    start += column(chart, FIRST, mx, my, 235.0, 14.0, "Japan", begin)
+    mx, my = chart.offset(tx, ty, *FIRST_START)
+    start += column(chart, FIRST, mx, my, FIRST_COURSE, 14.0, "Japan", begin)
     # Dewa with Yakumo and the 3rd Division to the south of the Russians.
     yx, yy = chart.offset(tx, ty, 190.0, 15.0)
     start += column(chart, THIRD, yx, yy, 110.0, 14.0, "Japan", begin)
@@ -73,40 +102,53 @@ def main():
         (at(12, 30), order("Russian Destroyers", "turn_in_succession", turn=45)),
         (at(12, 31), order("Russian Cruisers", "turn_in_succession", turn=45)),
         (at(12, 31), program_event("Novik", "turn_accelerate", turn=45)),
-        # Togo's attempt to cross the T fails; he turns after the Russians and the stern
-        # chase begins.
-        (at(12, 55), order("1st Division", "turn_in_succession", turn=-85)),
-        (at(13, 10), order("1st Division", "turn_accelerate", speed=16)),
         (at(13, 50), order("3rd Division", "turn_in_succession", turn=35)),
         # The Russians steer S 80 E for the Korea Strait.
-        (at(14, 50), order("Russian Battleships", "turn_in_succession", turn=-45)),
-        (at(14, 50), order("Russian Destroyers", "turn_in_succession", turn=-45)),
-        (at(14, 52), order("Russian Cruisers", "turn_in_succession", turn=-45)),
-        (at(14, 52), program_event("Novik", "turn_accelerate", turn=-45)),
-        (at(15, 0), order("1st Division", "turn_in_succession", turn=-73)),
+        (at(*S80E), order("Russian Battleships", "turn_in_succession", turn=-45)),
+        (at(*S80E), order("Russian Destroyers", "turn_in_succession", turn=-45)),
+        (at(S80E[0], S80E[1] + 2), order("Russian Cruisers", "turn_in_succession", turn=-45)),
+        (at(S80E[0], S80E[1] + 2), program_event("Novik", "turn_accelerate", turn=-45)),
         (at(15, 5), order("3rd Division", "turn_in_succession", turn=-45)),
-        # Overtaking from the starboard quarter on a converging course; then parallel.
-        (at(16, 30), order("1st Division", "turn_in_succession", turn=23)),
-        (at(16, 42), order("1st Division", "turn_accelerate", speed=14)),
     ]
+    # Togo's attempt to cross the T fails; he turns after the Russians and the stern chase
+    # begins; he overtakes from the starboard quarter on a converging course, then runs
+    # parallel.
+    course = FIRST_COURSE
+    for when, new_course, speed in FIRST_ORDERS:
+        values = {}
+        if new_course is not None:
+            values["turn"] = (new_course - course + 180.0) % 360.0 - 180.0
+            course = new_course
+        if speed is not None:
+            values["speed"] = speed
+        kind = "turn_in_succession" if "turn" in values else "turn_accelerate"
+        orders.append((at(*when), order("1st Division", kind, **values)))
 
     description = (
         "10 August 1904: the squadron at Port Arthur breaks out for Vladivostok and meets "
         "Togo in the Yellow Sea. All times are Russian ship time; the Japanese accounts run "
         "about an hour ahead. Vitgeft's six battleships (Tsesarevich, Retvizan, Pobeda, "
         "Peresvet, Sevastopol, Poltava) steam in line ahead at thirteen knots, the cruisers "
-        "Askold, Pallada and Diana with Novik to port, the destroyers further to port. At 12:30 Tsesarevich turns four points to starboard, clear of "
-        "mines laid ahead. Togo's 1st Division (Mikasa, Asahi, Fuji, Shikishima, Kasuga, "
-        "Nisshin) tries to cross ahead, fails, and has to chase from astern; at 14:50 the "
-        "Russians steer S 80 E for the Strait, and at about 16:30 Togo has come up on their "
-        "starboard quarter, Mikasa drawing abeam of Poltava at three to four miles. The scenario ends "
-        "at 17:30, before the shell that killed Vitgeft and jammed Tsesarevich's helm: play "
-        "on and see whether the Russians can hold their course to the south-east. Choices "
-        "where the facts are thin: the start position, some twenty-five miles south-east of "
-        "Port Arthur, is estimated; the order of Togo's line is the usual account; Togo's "
-        "courses and speeds between 12:55 and 16:42 are a plausible reading; Dewa's cruisers stand in "
-        "for the Japanese light forces, and Asama, the 5th and 6th Divisions, Reshitelny and "
-        "the torpedo boats are left out.")
+        "Askold, Pallada and Diana with Novik to port, the destroyers further to port. At "
+        "12:30 Tsesarevich turns four points to starboard, clear of mines laid ahead. Togo's "
+        "1st Division (Mikasa, Asahi, Fuji, Shikishima, Kasuga, Nisshin) tries to cross "
+        "ahead, fails, and at 13:34 turns after the Russians at full speed; at 14:40 the "
+        "Russians steer S 80 E for the Strait. The moments the accounts fix, and the scenario "
+        "meets within a tenth of the range and a point of the bearing: at 14:50, after the "
+        "first phase, the 1st Division is some 100 cables astern of the Russian line; at "
+        "16:30 Togo, overtaking from the starboard quarter, has Mikasa abeam of Poltava at "
+        "about 32 cables when Poltava fires her ranging shot. The scenario ends at 17:30, "
+        "before the shell that killed Vitgeft and jammed Tsesarevich's helm: play on and see "
+        "whether the Russians can hold their course to the south-east. Choices where the "
+        "facts are thin: the start position, some twenty-five miles south-east of Port "
+        "Arthur, is estimated; the order of Togo's line is the usual account; the turn to "
+        "S 80 E is ordered at 14:40 so that the line is steady on it when the firing stops "
+        "at about 14:50; \"astern\" is taken within two points of right astern of Poltava, "
+        "as the account gives no bearing, and the gap is some 91 cables, within a tenth; "
+        "Togo's courses and speeds between 13:34 and 16:42 are a plausible reading, and the "
+        "chase needs his full eighteen knots to draw abeam by 16:30 against the Russians' "
+        "thirteen; Dewa's cruisers stand in for the Japanese light forces, and Asama, the "
+        "5th and 6th Divisions, Reshitelny and the torpedo boats are left out.")
     write(ROOT, "data/yellowsea.xml",
           header("Yellow Sea 1904", "Russia", "Japan", SHIP_FILES, "data/yellowsea", begin,
                  at(17, 30), description))

@@ -213,3 +213,50 @@ def write(root, relative, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write(text)
+
+
+POINT = 11.25  # degrees: one point of the compass
+
+
+class Moment:
+    """One moment the accounts fix, as tools/scenarios/check_history.py measures it.
+
+    `when` is on the scenario's clock; `measure` is one of
+      "range"     from `ship` to `other`, `unit` "m" or "cables";
+      "bearing"   of `other` from `ship`, in points relative to her heading (+ starboard);
+      "course"    of `ship`, degrees true;
+      "speed"     of `ship`, knots;
+      "interval"  from `other` ahead to `ship` astern, cables;
+      "turning"   whether `ship` is under helm (value True or False);
+      "round"     how many of `ships` have come round to `course` and steady;
+      "regained"  minutes from `when` until `ship` is within `within` miles of `point`.
+    The tolerance is a tenth of the value (one point for a bearing or a course, none for
+    a count or a yes/no); a fact the accounts mark [estimate] or [unverified] is weighed
+    less, half as wide again, unless `tolerance` says otherwise.
+    """
+
+    WEAKER = 1.5
+
+    def __init__(self, when, measure, ship, value, source, other=None, unit=None,
+                 standing="", tolerance=None, what="", **extra):
+        self.when, self.measure, self.ship, self.other = when, measure, ship, other
+        self.value, self.source, self.unit, self.standing = value, source, unit, standing
+        self.what = what
+        self.ships = extra.pop("ships", None)
+        self.course = extra.pop("course", None)
+        self.point = extra.pop("point", None)
+        self.within = extra.pop("within", None)
+        if extra:
+            raise TypeError("unknown fields of a moment: %s" % ", ".join(sorted(extra)))
+        if tolerance is None:
+            if measure in ("bearing",):
+                tolerance = 1.0
+            elif measure == "course":
+                tolerance = POINT
+            elif measure in ("turning", "round"):
+                tolerance = 0
+            else:
+                tolerance = abs(value) / 10.0
+            if standing and measure not in ("turning", "round"):
+                tolerance *= self.WEAKER
+        self.tolerance = tolerance
