@@ -24,6 +24,8 @@ protected:
     QString layoutName() const override;
     void defaultLayout() override;
     void createViewActions() override;
+    // A film's file is the record the export replays.
+    bool exportsRecord() const override { return true; }
 
 private:
     bool _finished = false;
