@@ -1,10 +1,12 @@
 // The battle map: bringing every ship item to a new time and repainting, with 100 and
 // 1000 ships (the clock's 50 ms tick must keep its pace), the clock tick with the map
-// as its observer, and a zoom (a whole view change) on the shipped charts with their
-// fleets. Runs on the offscreen platform.
+// as its observer, a zoom (a whole view change) on the shipped charts with their
+// fleets, and the tick of a long film with and without the ships' tracks. Runs on the
+// offscreen platform.
 
 #include "mernav/ai/mais.h"
 #include "mernav/ai/mmode.h"
+#include "mernav/map/mcanvastracks.h"
 #include "mernav/map/mcentral.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/model/battle.h"
@@ -236,5 +238,47 @@ void BM_filmJumpWithMap(benchmark::State &state)
     MEnvironment::current().setBattle(nullptr);
 }
 BENCHMARK(BM_filmJumpWithMap)->Unit(benchmark::kMillisecond);
+
+// The clock tick of a long film with every ship's track drawn (1) and without (0): the
+// last half hour of the record named by MERNAV_BENCH_TRACKS (a five-hour Tsushima game
+// saved by mernav-sim), when the tracks are longest. Each step only adds its piece.
+void BM_tracksTick(benchmark::State &state)
+{
+    application();
+    const QString header = qEnvironmentVariable("MERNAV_BENCH_TRACKS");
+    if (header.isEmpty()) {
+        state.SkipWithError("MERNAV_BENCH_TRACKS names no saved game");
+        return;
+    }
+    MMode mode(MMode::Film, MScenarioStart{header, MScenarioHeader(header).beginDate()});
+    MEnvironment::current().setBattle(mode.battle());
+    std::unique_ptr<MAIs> ais = mode.takeAIs();
+    {
+        Map map(mode.battle(), ais.get());
+        Battle *battle = mode.battle();
+        battle->slotSetSpeed(Speed60x);
+        const QDateTime from = battle->header()->endDate().addSecs(-1800);
+        while (battle->currentTime() < from)
+            battle->tick();
+        map.central()->setShowTracks(state.range(0) != 0);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        map.central()->viewport()->installEventFilter(&counter);
+        for (auto _ : state)
+            battle->tick();
+        map.central()->viewport()->removeEventFilter(&counter);
+        state.counters["paints/iter"] = double(counter.paints) / double(state.iterations());
+        double points = 0;
+        if (MCanvasTracks *tracks = map.central()->tracksItem())
+            for (std::size_t i = 0; i < map.central()->trackRecord().tracks().size(); ++i)
+                points += double(tracks->line(i).size());
+        state.counters["ships"] = double(map.central()->ships().size());
+        state.counters["points"] = points;
+        state.counters["minutes"] =
+            double(mode.battle()->header()->beginDate().secsTo(battle->currentTime())) / 60.0;
+    }
+    MEnvironment::current().setBattle(nullptr);
+}
+BENCHMARK(BM_tracksTick)->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

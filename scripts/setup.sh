@@ -5,7 +5,7 @@
 # test's checkers of the menu entry and the metainfo, and what CPack needs to make the Debian
 # package.
 MERNAV_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev python3
-                 libbenchmark-dev
+                 libbenchmark-dev qt6-svg-dev
                  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
                  desktop-file-utils appstream dpkg-dev file)
 

@@ -1167,6 +1167,118 @@ Error processing file &apos;%2&apos;</source>
         <source>&lt;p&gt;Mernav is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY; see the file LICENSE.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Mernav — свободная программа: её можно распространять и изменять на условиях Стандартной общественной лицензии GNU (GNU General Public License) в том виде, в каком она опубликована Фондом свободного программного обеспечения, версии 3 либо (по вашему выбору) любой более поздней версии. Программа поставляется БЕЗ КАКИХ-ЛИБО ГАРАНТИЙ; подробности в файле LICENSE.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>%1 -&gt; %2: %3 %4, %5°</source>
+        <translation>%1 -&gt; %2: %3 %4, %5°</translation>
+    </message>
+    <message>
+        <source>Export &amp;tracks...</source>
+        <translation>&amp;Экспорт путей...</translation>
+    </message>
+    <message>
+        <source>Writes every ship&apos;s track of the whole record as CSV or GeoJSON</source>
+        <translation>Записывает пути всех кораблей за всю запись боя в CSV или GeoJSON</translation>
+    </message>
+    <message>
+        <source>Save the battle and open it as a film to export its tracks</source>
+        <translation>Сохраните бой и откройте его как фильм, чтобы выгрузить пути</translation>
+    </message>
+    <message>
+        <source>Export &amp;picture...</source>
+        <translation>Экспорт &amp;рисунка...</translation>
+    </message>
+    <message>
+        <source>Writes the visible map with its scales as a PNG or SVG picture</source>
+        <translation>Записывает видимую карту со шкалами как рисунок PNG или SVG</translation>
+    </message>
+    <message>
+        <source>Show &amp;tracks</source>
+        <translation>Показывать &amp;пути</translation>
+    </message>
+    <message>
+        <source>Draws each ship&apos;s track so far as a thin line in its side&apos;s colour</source>
+        <translation>Рисует пройденный путь каждого корабля тонкой линией цвета его стороны</translation>
+    </message>
+    <message>
+        <source>Track &amp;length</source>
+        <translation>&amp;Длина пути</translation>
+    </message>
+    <message>
+        <source>Last %1 minutes</source>
+        <translation>Последние %1 минут</translation>
+    </message>
+    <message>
+        <source>&amp;All</source>
+        <translation>&amp;Весь</translation>
+    </message>
+    <message>
+        <source>Export tracks</source>
+        <translation>Экспорт путей</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>&amp;Sample every:</source>
+        <translation>&amp;Отсчёт через:</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>GeoJSON files (*.geojson *.json)</source>
+        <translation>Файлы GeoJSON (*.geojson *.json)</translation>
+    </message>
+    <message>
+        <source>Replaying the record...</source>
+        <translation>Воспроизведение записи боя...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Tracks written to &apos;%1&apos;</source>
+        <translation>Пути записаны в &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Export of the tracks to &apos;%1&apos; cancelled</source>
+        <translation>Экспорт путей в &apos;%1&apos; отменён</translation>
+    </message>
+    <message>
+        <source>Cannot export the tracks to &apos;%1&apos;: %2</source>
+        <translation>Не удалось выгрузить пути в &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture &apos;%1&apos;: no map is shown</source>
+        <translation>Не удалось записать рисунок &apos;%1&apos;: карта не показана</translation>
+    </message>
+    <message>
+        <source>Mernav map at %1</source>
+        <translation>Карта Mernav на %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture &apos;%1&apos;: the PNG could not be made</source>
+        <translation>Не удалось записать рисунок &apos;%1&apos;: PNG не создан</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>Рисунки PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG pictures (*.svg)</source>
+        <translation>Рисунки SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Export picture</source>
+        <translation>Экспорт рисунка</translation>
+    </message>
+    <message>
+        <source>Picture written to &apos;%1&apos;</source>
+        <translation>Рисунок записан в &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>MMainWindowStateEdit</name>

@@ -4,6 +4,7 @@
 #include "mernav/ai/mais.h"
 #include "mernav/map/mcanvasconnection.h"
 #include "mernav/map/mcanvasship.h"
+#include "mernav/map/mcanvastracks.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/map/moceditstate.h"
 #include "mernav/map/mscales.h"
@@ -95,6 +96,7 @@ void MCentral::clear()
         entry.second = nullptr;
     _ships.clear();
     _activeItem = nullptr;
+    _tracksItem = nullptr; // the canvas deletes it
     if (_canvas) {
         for (QGraphicsItem *item : _overlays)
             _canvas->removeItem(item);
@@ -110,6 +112,7 @@ void MCentral::clear()
 void MCentral::setBattle(Battle *battle)
 {
     _battle = battle;
+    _trackRecord.clear();
     if (!battle) {
         clear();
         _connections.clear();
@@ -172,6 +175,9 @@ void MCentral::setView(const QRectF &rect)
     for (BattleObject *ship : placedShips(_battle))
         addBattleObject(ship, now);
     updateConnections();
+    _trackRecord.update(_battle);
+    if (_showTracks)
+        rebuildTracks();
     {
         MScales scales(_view, _canvas);
         scales.drawGrid();
@@ -265,6 +271,52 @@ void MCentral::slotBattleInfoChanged(const BattleInfo &info)
         }
     }
     updateItems(info.currentTime);
+    updateTracks();
+}
+
+void MCentral::updateTracks()
+{
+    const unsigned changes = _trackRecord.update(_battle);
+    if (!_tracksItem)
+        return;
+    if (changes & MTrackRecord::Cut)
+        rebuildTracks();
+    else
+        _tracksItem->extend(_trackRecord, _battle->currentTime());
+}
+
+void MCentral::rebuildTracks()
+{
+    if (!_canvas || !_hasView || !_battle)
+        return;
+    if (!_tracksItem)
+        _tracksItem = new MCanvasTracks(_view, _canvas->sceneRect().size().toSize(), _canvas);
+    _tracksItem->rebuild(_trackRecord, _battle->currentTime(), _trackMinutes);
+}
+
+void MCentral::setShowTracks(bool show)
+{
+    if (show == _showTracks)
+        return;
+    _showTracks = show;
+    if (show) {
+        rebuildTracks();
+    } else if (_tracksItem) {
+        delete _tracksItem;
+        _tracksItem = nullptr;
+    }
+    viewport()->update();
+}
+
+void MCentral::setTrackMinutes(int minutes)
+{
+    minutes = std::max(0, minutes);
+    if (minutes == _trackMinutes)
+        return;
+    _trackMinutes = minutes;
+    if (_tracksItem)
+        rebuildTracks();
+    viewport()->update();
 }
 
 void MCentral::updateConnections()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battleobject.h"
+#include "mernav/record/mtrackrecord.h"
 #include "mernav/storage/mcharttransform.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ struct BattleInfo;
 class MAIChasing;
 class MCanvasChasingConnection;
 class MCanvasShip;
+class MCanvasTracks;
 class MObserverCentral;
 class QGraphicsItem;
 class QMimeData;
@@ -85,12 +87,22 @@ public:
     // Every connection item follows its two ships' items.
     void updateConnections();
 
+    // The ships' tracks: recorded from the start whether shown or not.
+    const MTrackRecord &trackRecord() const { return _trackRecord; }
+    bool showsTracks() const { return _showTracks; }
+    // 0: the whole track.
+    int trackMinutes() const { return _trackMinutes; }
+    // Null while the tracks are hidden.
+    MCanvasTracks *tracksItem() const { return _tracksItem; }
+
 public slots:
     void setActiveObject(BattleObject *object);
     void setSelectedObjects(const BattleObjects &objects);
     void contentsMovedSlot(Qt::Orientation orientation, int position);
     virtual void slotBattleInfoChanged(const BattleInfo &info);
     void slotShowChasingConnections(bool show);
+    void setShowTracks(bool show);
+    void setTrackMinutes(int minutes);
     void slotChasingConnectionChanged(MAIChasing *ai, const bool *exists, const bool *changed);
 
 signals:
@@ -113,6 +125,9 @@ protected:
 
     // Brings every ship item to the time.
     void updateItems(const QDateTime &time);
+    // The record follows the clock; shown tracks grow, or are laid out anew after a cut.
+    void updateTracks();
+    void rebuildTracks();
     void addBattleObject(BattleObject *object, const QDateTime &time);
     void clear();
     static void shadeBeyondChart(QImage &image, const MChartTransform &view);
@@ -128,6 +143,10 @@ protected:
     std::map<MAIChasing *, MCanvasChasingConnection *> _connections;
     bool _showConnections = false;
     std::set<QGraphicsItem *> _overlays;
+    MTrackRecord _trackRecord;
+    MCanvasTracks *_tracksItem = nullptr;
+    bool _showTracks = false;
+    int _trackMinutes = 0;
 
 private:
     // Hands the event to the observer's mouse state for it.

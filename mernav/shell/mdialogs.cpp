@@ -97,6 +97,30 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &dir
     return dialog.selectedFiles().constFirst();
 }
 
+QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                     const QString &filter, const QString &objectName, QString *selectedFilter)
+{
+    const Request request{Kind::SaveFile,        parent,   caption, QString(),
+                          QMessageBox::NoButton, proposed, filter,  nullptr};
+    if (hook()) {
+        const Answer answer = hook()(request);
+        if (selectedFilter)
+            *selectedFilter = answer.selectedFilter.isEmpty()
+                                  ? filter.split(QStringLiteral(";;")).constFirst()
+                                  : answer.selectedFilter;
+        return answer.fileName;
+    }
+    QFileDialog dialog(parent, caption, proposed, filter);
+    dialog.setObjectName(objectName);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
 Overwrite confirmOverwrite(QWidget *parent, const QStringList &files)
 {
     for (const QString &file : files) {

@@ -14,7 +14,7 @@ class QWidget;
 // asked and its answer is returned as the user's.
 namespace MDialogs {
 
-enum class Kind { Information, Question, Critical, OpenFile, Dialog };
+enum class Kind { Information, Question, Critical, OpenFile, SaveFile, Dialog };
 
 struct Request
 {
@@ -23,7 +23,7 @@ struct Request
     QString caption;
     QString text;                         // message boxes
     QMessageBox::StandardButtons buttons; // questions
-    QString directory;                    // open-file dialogs
+    QString directory;                    // file dialogs (save: the proposed file)
     QString filter;
     QDialog *dialog; // Kind::Dialog: the dialog to fill in and answer
 };
@@ -34,6 +34,7 @@ struct Answer
 {
     int button = QMessageBox::NoButton;
     QString fileName;
+    QString selectedFilter; // save-file dialogs: empty for the first filter
     int result = 0;
 };
 
@@ -55,6 +56,11 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &caption, co
 // The chosen file, or an empty string.
 QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                      const QString &filter, const QString &objectName);
+// The file to write, or an empty string; the dialog itself asks before an existing file
+// is replaced. `selectedFilter`, when given, receives the filter the user chose.
+QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                     const QString &filter, const QString &objectName,
+                     QString *selectedFilter = nullptr);
 enum class Overwrite { NothingExists, Confirmed, Refused };
 // Asks once, naming the first of the files that exists, whether it may be replaced.
 Overwrite confirmOverwrite(QWidget *parent, const QStringList &files);

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 const QString unitsGroup = QStringLiteral("Options/Units");
 const MDisplayUnits *installed = nullptr;
@@ -83,6 +85,41 @@ int MDisplayUnits::shipSizeUnit() const
 int MDisplayUnits::speedUnit() const
 {
     return perKnot(speed) > 0.0 ? speed : Knots;
+}
+
+int MDisplayUnits::distanceUnit() const
+{
+    return perNauticalMile(distance) > 0.0 ? distance : Cable;
+}
+
+MRangeBearing rangeBearing(const QPointF &from, const QPointF &to, double referenceLatitude)
+{
+    double dLon = std::fmod(to.x() - from.x(), 360.0);
+    if (dLon > 180.0)
+        dLon -= 360.0;
+    else if (dLon < -180.0)
+        dLon += 360.0;
+    const double east = dLon * 60.0 * milesPerMinuteOfLongitude(referenceLatitude);
+    const double north = (to.y() - from.y()) * 60.0 * milesPerMinuteOfLongitude(0.0);
+    MRangeBearing value;
+    value.miles = std::hypot(east, north);
+    double bearing = std::atan2(east, north) * 180.0 / PI_APPROX;
+    if (bearing < 0.0)
+        bearing += 360.0;
+    value.bearing = bearing >= 360.0 ? 0.0 : bearing;
+    return value;
+}
+
+QString rangeBearingText(const QString &from, const QString &to, const MRangeBearing &value,
+                         const MDisplayUnits &units)
+{
+    // Rounded to whole degrees, 359.6 reads 000, not 360.
+    const int degrees = int(std::lround(value.bearing)) % 360;
+    return QCoreApplication::translate("MMainWindowState", "%1 -> %2: %3 %4, %5°")
+        .arg(from, to)
+        .arg(units.toDistance(value.miles), 0, 'f', 1)
+        .arg(MDisplayUnits::unitText(units.distanceUnit()))
+        .arg(degrees, 3, 10, QLatin1Char('0'));
 }
 
 MDisplayUnits MDisplayUnits::read(QSettings &settings)

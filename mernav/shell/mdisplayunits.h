@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 
 class QSettings;
@@ -46,10 +47,12 @@ struct MDisplayUnits
     // A stored code of the wrong kind (a hand-edited store) shows in the default unit.
     int shipSizeUnit() const;
     int speedUnit() const;
+    int distanceUnit() const;
     // Internal nautical miles and knots to the shown units and back.
     double toShipSize(double miles) const { return miles * perNauticalMile(shipSizeUnit()); }
     double toSpeed(double knots) const { return knots * perKnot(speedUnit()); }
     double fromSpeed(double shown) const { return shown / perKnot(speedUnit()); }
+    double toDistance(double miles) const { return miles * perNauticalMile(distanceUnit()); }
 
     bool operator==(const MDisplayUnits &) const = default;
 };
@@ -58,3 +61,18 @@ struct MDisplayUnits
 // coordinate (axis 0 longitude, 1 latitude) in its display form; kind 8: an angle in
 // radians as degrees, minutes and seconds; anything else: 6 significant digits.
 QString formatValue(double value, int kind, int axis);
+
+// Range (nautical miles) and true bearing (degrees, [0, 360)) from one chart point to
+// another in the chart's local metric, the one the tick states and the manoeuvres use:
+// a degree of longitude counts 60 minutes at the chart's reference latitude, one of
+// latitude 60 minutes of the equator. Longitudes take the shorter way round, so 359.9
+// to 0.1 is two tenths east.
+struct MRangeBearing
+{
+    double miles = 0.0;
+    double bearing = 0.0;
+};
+MRangeBearing rangeBearing(const QPointF &from, const QPointF &to, double referenceLatitude);
+// "Suvorov -> Mikasa: 32.4 cable, 087°" in the distance unit.
+QString rangeBearingText(const QString &from, const QString &to, const MRangeBearing &value,
+                         const MDisplayUnits &units);

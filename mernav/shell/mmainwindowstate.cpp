@@ -6,12 +6,15 @@
 #include "mernav/panels/mpropertyview.h"
 
 #include "mernav/ai/mais.h"
+#include "mernav/map/mcentral.h"
 #include "mernav/map/mobservercentral.h"
 #include "mernav/map/mzoomevent.h"
+#include "mernav/record/mtrackexport.h"
 #include "mernav/shell/mapplication.h"
 #include "mernav/shell/mappmodes.h"
 #include "mernav/shell/mballonhelp.h"
 #include "mernav/shell/mdialogs.h"
+#include "mernav/shell/mdisplayunits.h"
 #include "mernav/shell/mfactory.h"
 #include "mernav/shell/mlog.h"
 #include "mernav/shell/mmaintexts.h"
@@ -22,19 +25,28 @@
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mimages.h"
 #include "mernav/storage/mscenarioheader.h"
+#include "mernav/storage/mseamap.h"
+#include "mernav/storage/mxmlconfig.h"
 #include "mernav/storage/ui/mscenariosave.h"
 #include "mernav/storage/ui/mscenarioselection.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStatusBar>
+#include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -44,6 +56,24 @@ namespace {
 QSettings settingsStore()
 {
     return QSettings(QStringLiteral("Mernav"), QStringLiteral("Mernav"));
+}
+
+// The lengths the View menu offers, in minutes; 0 is the whole track.
+constexpr int trackLengths[] = {0, 60, 30, 10};
+
+// The file type of an export: the suffix when it names one of the filter's, else the
+// chosen filter, whose first suffix is then added.
+QString exportFile(QString fileName, const QString &filter, const QStringList &suffixes,
+                   const QStringList &filters, int &chosen)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    chosen = std::max(0, int(filters.indexOf(filter)));
+    for (int i = 0; i < suffixes.size(); ++i)
+        if (suffixes[i].split(QLatin1Char(' ')).contains(suffix)) {
+            chosen = i;
+            return fileName;
+        }
+    return fileName + QLatin1Char('.') + suffixes[chosen].section(QLatin1Char(' '), 0, 0);
 }
 
 // The three file pictures are drawn here rather than embedded.
@@ -171,10 +201,11 @@ void MMainWindowState::buildGui() {}
 void MMainWindowState::clearGui()
 {
     QStatusBar *status = _window->statusBar();
-    if (clockLabel) {
-        status->removeWidget(clockLabel);
-        delete clockLabel.data();
-    }
+    for (QLabel *label : {clockLabel.data(), rangeLabel.data()})
+        if (label) {
+            status->removeWidget(label);
+            delete label;
+        }
     status->clearMessage();
     if (QWidget *central = _window->takeCentralWidget())
         delete central;
@@ -205,6 +236,18 @@ void MMainWindowState::restoreLayout()
             events->hide();
         }
     }
+    // The tracks belong to the layout: a film watched with them is opened with them.
+    if (viewTracksAction) {
+        const int minutes = settings.value(QStringLiteral("MainWindow/TrackLength"), 0).toInt();
+        for (QAction *action : trackLengthGroup->actions())
+            if (action->data().toInt() == minutes)
+                action->setChecked(true);
+        if (QAction *checked = trackLengthGroup->checkedAction())
+            viewTrackLength(checked);
+        viewTracksAction->setChecked(
+            settings.value(QStringLiteral("MainWindow/ShowTracks"), false).toBool());
+        viewShowTracks(viewTracksAction->isChecked());
+    }
     _layoutShown = true;
 }
 
@@ -213,6 +256,12 @@ void MMainWindowState::saveLayout()
     QSettings settings = settingsStore();
     settings.setValue(QStringLiteral("MainWindow/DockWindows") + layoutName(),
                       QString::fromLatin1(_window->saveState(LayoutVersion).toBase64()));
+    if (viewTracksAction) {
+        settings.setValue(QStringLiteral("MainWindow/ShowTracks"), viewTracksAction->isChecked());
+        const QAction *length = trackLengthGroup->checkedAction();
+        settings.setValue(QStringLiteral("MainWindow/TrackLength"),
+                          length ? length->data().toInt() : 0);
+    }
 }
 
 QString MMainWindowState::layoutName() const
@@ -251,7 +300,33 @@ void MMainWindowState::buildFileMenu(const QList<QAction *> &menuItems,
                                      const QList<QAction *> &toolItems)
 {
     QMenu *menu = insertMenu(tr("&File"), QStringLiteral("fileMenu"), 0);
-    for (QAction *action : menuItems) {
+    QList<QAction *> items = menuItems;
+    if (_battle) {
+        fileExportTracksAction = new QAction(tr("Export &tracks..."), this);
+        fileExportTracksAction->setObjectName(QStringLiteral("fileExportTracksAction"));
+        fileExportTracksAction->setWhatsThis(
+            tr("Writes every ship's track of the whole record as CSV or GeoJSON"));
+        connect(fileExportTracksAction, &QAction::triggered, this,
+                &MMainWindowState::fileExportTracks);
+        if (!exportsRecord()) {
+            fileExportTracksAction->setEnabled(false);
+            fileExportTracksAction->setToolTip(
+                tr("Save the battle and open it as a film to export its tracks"));
+        }
+        fileExportPictureAction = new QAction(tr("Export &picture..."), this);
+        fileExportPictureAction->setObjectName(QStringLiteral("fileExportPictureAction"));
+        fileExportPictureAction->setWhatsThis(
+            tr("Writes the visible map with its scales as a PNG or SVG picture"));
+        connect(fileExportPictureAction, &QAction::triggered, this,
+                &MMainWindowState::fileExportPicture);
+        const qsizetype last = items.lastIndexOf(nullptr);
+        const qsizetype at = last < 0 ? items.size() : last;
+        items.insert(at, nullptr);
+        items.insert(at + 1, fileExportTracksAction);
+        items.insert(at + 2, fileExportPictureAction);
+    }
+    menu->setToolTipsVisible(true);
+    for (QAction *action : items) {
         if (action)
             menu->addAction(action);
         else
@@ -405,6 +480,49 @@ void MMainWindowState::createViewActions()
         menu->addAction(action);
         viewToolBar->addAction(action);
     }
+    if (!_battle)
+        return;
+    menu->addSeparator();
+    viewTracksAction = new QAction(tr("Show &tracks"), this);
+    viewTracksAction->setObjectName(QStringLiteral("viewTracksAction"));
+    viewTracksAction->setCheckable(true);
+    viewTracksAction->setWhatsThis(
+        tr("Draws each ship's track so far as a thin line in its side's colour"));
+    connect(viewTracksAction, &QAction::toggled, this, &MMainWindowState::viewShowTracks);
+    menu->addAction(viewTracksAction);
+    QMenu *lengths = menu->addMenu(tr("Track &length"));
+    lengths->setObjectName(QStringLiteral("trackLengthMenu"));
+    trackLengthGroup = new QActionGroup(this);
+    trackLengthGroup->setObjectName(QStringLiteral("trackLengthGroup"));
+    trackLengthGroup->setExclusive(true);
+    for (int minutes : trackLengths) {
+        QAction *action = new QAction(minutes ? tr("Last %1 minutes").arg(minutes) : tr("&All"),
+                                      trackLengthGroup);
+        action->setObjectName(QStringLiteral("trackLength%1").arg(minutes));
+        action->setCheckable(true);
+        action->setData(minutes);
+        action->setChecked(minutes == 0);
+        lengths->addAction(action);
+    }
+    connect(trackLengthGroup, &QActionGroup::triggered, this, &MMainWindowState::viewTrackLength);
+}
+
+MCentral *MMainWindowState::mapView() const
+{
+    auto *observer = qobject_cast<MObserverCentral *>(_observerCentral.data());
+    return observer ? observer->central() : nullptr;
+}
+
+void MMainWindowState::viewShowTracks(bool show)
+{
+    if (MCentral *map = mapView())
+        map->setShowTracks(show);
+}
+
+void MMainWindowState::viewTrackLength(QAction *action)
+{
+    if (MCentral *map = mapView(); map && action)
+        map->setTrackMinutes(action->data().toInt());
 }
 
 void MMainWindowState::viewZoomIn()
@@ -482,6 +600,36 @@ void MMainWindowState::slotSelectionChanged(const MUiSelectionInfo &info)
             _propertyView->showShip(ship);
     }
     updateActions();
+    updateRangeText();
+}
+
+void MMainWindowState::updateRangeText()
+{
+    if (!rangeLabel)
+        return;
+    QString text;
+    BattleObject *active = _uiState ? _uiState->activeObject() : nullptr;
+    if (_battle && active && !active->isGroup()) {
+        BattleObject *other = nullptr;
+        int others = 0;
+        for (BattleObject *object : _uiState->selectedObjects())
+            if (object != active) {
+                other = object;
+                ++others;
+            }
+        if (others == 1 && !other->isGroup() && active->program() && other->program()) {
+            const QDateTime now = _battle->currentTime();
+            const MKinematicData a = _battle->stateAt(active, now);
+            const MKinematicData b = _battle->stateAt(other, now);
+            const double latitude =
+                _battle->seaMap() ? _battle->seaMap()->referenceLatitude() : 0.0;
+            text = rangeBearingText(active->name(), other->name(),
+                                    rangeBearing(QPointF(a.x, a.y), QPointF(b.x, b.y), latitude),
+                                    MDisplayUnits::current());
+        }
+    }
+    rangeLabel->setText(text);
+    rangeLabel->setVisible(!text.isEmpty());
 }
 
 void MMainWindowState::createPropertyView()
@@ -553,6 +701,7 @@ void MMainWindowState::refreshPanels(const BattleInfo &info)
         _propertyView->refresh();
     if (_groupView)
         _groupView->battleInfoChanged(info);
+    updateRangeText();
 }
 
 void MMainWindowState::createHelpActions()
@@ -834,6 +983,11 @@ void MMainWindowState::createStatusClock()
 {
     QStatusBar *status = _window->statusBar();
     status->setSizeGripEnabled(false);
+    // Apart from the mouse modes' position text, which comes and goes.
+    rangeLabel = new QLabel(status);
+    rangeLabel->setObjectName(QStringLiteral("rangeLabel"));
+    rangeLabel->hide();
+    status->addPermanentWidget(rangeLabel);
     clockLabel = new QLabel(status);
     clockLabel->setObjectName(QStringLiteral("clockLabel"));
     status->addPermanentWidget(clockLabel);
@@ -894,6 +1048,151 @@ void MMainWindowState::saveAsInto(const QString &folder)
         }
     } catch (const MException &error) {
         showError(error.message());
+    }
+    resumeIf(wasRunning);
+}
+
+namespace {
+// Thrown from the replay's progress when the user cancels.
+struct ExportCancelled
+{};
+} // namespace
+
+void MMainWindowState::fileExportTracks()
+{
+    if (!_battle || !exportsRecord())
+        return;
+    const bool wasRunning = _battle->info().runState == BattleInfo::Running;
+    pauseIfRunning();
+
+    QDialog ask(_window);
+    ask.setObjectName(QStringLiteral("exportTracksDialog"));
+    ask.setWindowTitle(tr("Export tracks"));
+    auto *form = new QFormLayout(&ask);
+    auto *every = new QDoubleSpinBox(&ask);
+    every->setObjectName(QStringLiteral("everySpinBox"));
+    every->setRange(0.001, 86400.0);
+    every->setDecimals(3);
+    every->setSuffix(tr(" s"));
+    every->setValue(MTrackExport::DefaultEvery);
+    form->addRow(tr("&Sample every:"), every);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    form->addRow(buttons);
+    if (MDialogs::exec(&ask) != QDialog::Accepted) {
+        resumeIf(wasRunning);
+        return;
+    }
+    const qint64 everyMs = std::max<qint64>(1, std::llround(every->value() * 1000.0));
+
+    const QString scenario = _battle->header()->fileName();
+    const QStringList filters = {tr("CSV files (*.csv)"), tr("GeoJSON files (*.geojson *.json)")};
+    QString filter;
+    QString chosen = MDialogs::saveFileName(
+        _window, tr("Export tracks"),
+        QFileInfo(scenario).absolutePath() + QLatin1Char('/') +
+            QFileInfo(scenario).completeBaseName() + QStringLiteral(".csv"),
+        filters.join(QStringLiteral(";;")), QStringLiteral("exporttracksfile"), &filter);
+    if (chosen.isEmpty()) {
+        resumeIf(wasRunning);
+        return;
+    }
+    int kind = 0;
+    chosen = exportFile(chosen, filter, {QStringLiteral("csv"), QStringLiteral("geojson json")},
+                        filters, kind);
+
+    QProgressDialog progress(tr("Replaying the record..."), tr("Cancel"), 0, 1000, _window);
+    progress.setObjectName(QStringLiteral("exportTracksProgress"));
+    progress.setWindowTitle(tr("Export tracks"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    try {
+        const MTrackExport tracks = MTrackExport::replayFilm(
+            scenario, everyMs,
+            [&progress](const QDateTime &now, const QDateTime &begin, const QDateTime &end) {
+                const qint64 total = std::max<qint64>(1, begin.msecsTo(end));
+                progress.setValue(int(1000.0 * double(begin.msecsTo(now)) / double(total)));
+                if (progress.wasCanceled())
+                    throw ExportCancelled();
+            });
+        progress.reset();
+        MXmlConfig::saveBytes(
+            tracks.bytes(kind ? MTrackExport::Format::GeoJson : MTrackExport::Format::Csv), chosen);
+        MEnvironment::current().log(tr("Tracks written to '%1'").arg(chosen));
+    } catch (const ExportCancelled &) {
+        MEnvironment::current().log(tr("Export of the tracks to '%1' cancelled").arg(chosen));
+    } catch (const MException &error) {
+        progress.reset();
+        showError(tr("Cannot export the tracks to '%1': %2").arg(chosen, error.message()));
+    }
+    resumeIf(wasRunning);
+}
+
+void MMainWindowState::writePicture(const QString &fileName, bool svg) const
+{
+    MCentral *map = mapView();
+    if (!map || !map->canvas())
+        M_THROW(MOutputException,
+                tr("Cannot write the picture '%1': no map is shown").arg(fileName));
+    const QSize size = map->viewport()->size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRect source(QPoint(0, 0), size);
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        // CSS pixels, as browsers and converters read the size.
+        generator.setResolution(96);
+        generator.setViewBox(source);
+        generator.setTitle(_battle ? _battle->header()->name() : QString());
+        generator.setDescription(tr("Mernav map at %1")
+                                     .arg(_battle ? _battle->currentTime().toString(
+                                                        QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                  : QString()));
+        QPainter painter(&generator);
+        map->render(&painter, QRectF(source), source);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            map->render(&painter, QRectF(source), source);
+        }
+        if (!image.save(&buffer, "PNG"))
+            M_THROW(MOutputException,
+                    tr("Cannot write the picture '%1': the PNG could not be made").arg(fileName));
+    }
+    buffer.close();
+    MXmlConfig::saveBytes(bytes, fileName);
+}
+
+void MMainWindowState::fileExportPicture()
+{
+    if (!mapView())
+        return;
+    const bool wasRunning = _battle && _battle->info().runState == BattleInfo::Running;
+    pauseIfRunning();
+    const QStringList filters = {tr("PNG pictures (*.png)"), tr("SVG pictures (*.svg)")};
+    QString filter;
+    const QString scenario = _battle ? _battle->header()->fileName() : QString();
+    QString chosen = MDialogs::saveFileName(
+        _window, tr("Export picture"),
+        QFileInfo(scenario).absolutePath() + QLatin1Char('/') +
+            QFileInfo(scenario).completeBaseName() + QStringLiteral(".png"),
+        filters.join(QStringLiteral(";;")), QStringLiteral("exportpicturefile"), &filter);
+    if (!chosen.isEmpty()) {
+        int kind = 0;
+        chosen = exportFile(chosen, filter, {QStringLiteral("png"), QStringLiteral("svg")}, filters,
+                            kind);
+        try {
+            writePicture(chosen, kind == 1);
+            MEnvironment::current().log(tr("Picture written to '%1'").arg(chosen));
+        } catch (const MException &error) {
+            showError(error.message());
+        }
     }
     resumeIf(wasRunning);
 }

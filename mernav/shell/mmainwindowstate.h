@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class MAIs;
+class MCentral;
 class MMainWindow;
 class MUiState;
 struct MUiSelectionInfo;
@@ -50,6 +51,12 @@ public:
     // Asked before the window closes or another scenario is opened.
     virtual bool canClose();
 
+    // The map of the mode, or null.
+    MCentral *mapView() const;
+    // Writes the map as it is shown, with its scales, as PNG or SVG (by the suffix).
+    // Throws MOutputException naming the file and the problem.
+    void writePicture(const QString &fileName, bool svg) const;
+
 public slots:
     virtual void fileNew();
     virtual void fileOpen();
@@ -70,6 +77,10 @@ public slots:
     virtual void battlePause();
     virtual void battleSpeedChanged(QAction *action);
     virtual void battleSpeedChanged(int index);
+    virtual void fileExportTracks();
+    virtual void fileExportPicture();
+    void viewShowTracks(bool show);
+    void viewTrackLength(QAction *action);
     // The once-only hint about the tool bars and docks.
     virtual void showBallonHelp();
     void slotMouseOver(const int x, const int y, const QString &text);
@@ -112,7 +123,11 @@ protected:
     void createBaseFileActions();
     // Save and Save as of the Edit and Game forms.
     void createSaveActions();
-    // Null entries are separators.
+    // Whether File > Export tracks replays this mode's record (a film's file).
+    virtual bool exportsRecord() const { return false; }
+    // The range and bearing of the two selected ships, or nothing.
+    void updateRangeText();
+    // Null entries are separators; with a battle the exports come before the last one.
     void buildFileMenu(const QList<QAction *> &menuItems, const QList<QAction *> &toolItems);
     QMenu *insertMenu(const QString &title, const QString &name, int position);
     QToolBar *createToolBar(const QString &caption, const QString &name);
@@ -153,6 +168,8 @@ protected:
     QAction *fileExitAction = nullptr;
     QAction *fileSaveAction = nullptr;
     QAction *fileSaveAsAction = nullptr;
+    QAction *fileExportTracksAction = nullptr;
+    QAction *fileExportPictureAction = nullptr;
     QToolBar *fileToolBar = nullptr;
 
     QAction *viewZoomInAction = nullptr;
@@ -162,6 +179,8 @@ protected:
     QAction *scaleMode = nullptr;
     QAction *connectMode = nullptr;
     QActionGroup *viewModeActionGroup = nullptr;
+    QAction *viewTracksAction = nullptr;
+    QActionGroup *trackLengthGroup = nullptr;
     QToolBar *viewToolBar = nullptr;
 
     QPointer<BattleObserver> _observerCentral;
@@ -197,6 +216,7 @@ protected:
     QList<QAction *> speedActions;
 
     QPointer<QLabel> clockLabel;
+    QPointer<QLabel> rangeLabel;
     // The window deletes its docks on every rebuild.
     QPointer<MPropertyView> _propertyView;
     QPointer<MGroupView> _groupView;

@@ -32,6 +32,8 @@ protected:
     void createViewActions() override;
     // The map with the time line under it, as the window's central widget.
     void createTimeLine();
+    // A film's file is the record the export replays.
+    bool exportsRecord() const override { return true; }
 
 private:
     bool _finished = false;

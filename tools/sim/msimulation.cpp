@@ -2,9 +2,6 @@
 
 #include "mernav/ai/mais.h"
 #include "mernav/ai/mmode.h"
-#include "mernav/model/mship.h"
-#include "mernav/model/mships.h"
-#include "mernav/model/munits.h"
 #include "mernav/storage/menvironment.h"
 #include "mernav/storage/mexception.h"
 #include "mernav/storage/mscenarioheader.h"
@@ -13,9 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cmath>
 
@@ -41,11 +35,6 @@ QDateTime parseTime(QString text)
 QString timeText(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
-QString number(double value)
-{
-    return QString::number(value, 'f', 6);
 }
 
 // The clock counts milliseconds in a qint64: 2^63, exactly representable.
@@ -243,84 +232,12 @@ void MSimulation::run()
     else if (length >= 0)
         end = start.addMSecs(length);
 
-    QDateTime next = battle->currentTime();
-    sample();
-    next = next.addMSecs(every);
-    while (battle->currentTime() < end) {
-        battle->tick();
-        if (battle->currentTime() >= next) {
-            sample();
-            while (next <= battle->currentTime())
-                next = next.addMSecs(every);
-        }
-    }
-
-    const QByteArray output = _options.format == Format::Csv ? csv() : geoJson();
+    _tracks.run(battle, end, every);
+    const QByteArray output = _tracks.bytes(
+        _options.format == Format::Csv ? MTrackExport::Format::Csv : MTrackExport::Format::GeoJson);
     MXmlConfig::saveBytes(output, _options.out.isEmpty() ? QStringLiteral("-") : _options.out);
 
     if (!saveAs.isEmpty())
         _mode->saveAs(saveAs, _options.overwrite ? Battle::Overwrite::Confirmed
                                                  : Battle::Overwrite::Refuse);
-}
-
-void MSimulation::sample()
-{
-    const QDateTime t = battle()->currentTime();
-    MShips *ships = battle()->ships();
-    MShipGroup *database = ships->unusedShips();
-    for (BattleObject *object : ships->collect(BattleObject::Ships)) {
-        if (!object->program() || (database && database->find(object->name()) == object))
-            continue;
-        const MKinematicData s = object->state(t);
-        if (!_shipOrder.contains(object->name()))
-            _shipOrder.append(object->name());
-        _rows.push_back({t, object->name(), s.x, s.y, radiansToDegrees(s.course), s.speed,
-                         s.trackSpeed, s.acceleration, s.turnRadius});
-    }
-}
-
-QByteArray MSimulation::csv() const
-{
-    QByteArray text("time,ship,lon,lat,course_deg,speed_kn,track_speed_kn,acceleration,"
-                    "turn_radius_nm\n");
-    for (const Row &row : _rows) {
-        QString name = row.ship;
-        if (name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')))
-            name = QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                   QLatin1Char('"');
-        const QStringList fields = {timeText(row.time),     name,
-                                    number(row.x),          number(row.y),
-                                    number(row.course),     number(row.speed),
-                                    number(row.trackSpeed), number(row.acceleration),
-                                    number(row.turnRadius)};
-        text += fields.join(QLatin1Char(',')).toUtf8() + '\n';
-    }
-    return text;
-}
-
-QByteArray MSimulation::geoJson() const
-{
-    QJsonArray features;
-    for (const QString &ship : _shipOrder) {
-        QJsonArray coordinates;
-        QJsonArray times;
-        for (const Row &row : _rows) {
-            if (row.ship != ship)
-                continue;
-            coordinates.append(
-                QJsonArray{std::round(row.x * 1e6) / 1e6, std::round(row.y * 1e6) / 1e6});
-            times.append(timeText(row.time));
-        }
-        features.append(QJsonObject{
-            {QStringLiteral("type"), QStringLiteral("Feature")},
-            {QStringLiteral("properties"),
-             QJsonObject{{QStringLiteral("name"), ship}, {QStringLiteral("times"), times}}},
-            {QStringLiteral("geometry"),
-             QJsonObject{{QStringLiteral("type"), QStringLiteral("LineString")},
-                         {QStringLiteral("coordinates"), coordinates}}},
-        });
-    }
-    const QJsonObject collection{{QStringLiteral("type"), QStringLiteral("FeatureCollection")},
-                                 {QStringLiteral("features"), features}};
-    return QJsonDocument(collection).toJson(QJsonDocument::Indented);
 }

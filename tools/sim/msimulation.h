@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mernav/model/battle.h"
+#include "mernav/record/mtrackexport.h"
 #include "mernav/storage/mexception.h"
 
 #include <QDateTime>
@@ -59,20 +60,8 @@ public:
     MAIs *ais() const;
 
 private:
-    void sample();
-    QByteArray csv() const;
-    QByteArray geoJson() const;
-
-    struct Row
-    {
-        QDateTime time;
-        QString ship;
-        double x, y, course, speed, trackSpeed, acceleration, turnRadius;
-    };
-
     Options _options;
     // The battle and its registry, as the window's mode state builds them.
     std::unique_ptr<MMode> _mode;
-    QStringList _shipOrder;
-    std::vector<Row> _rows;
+    MTrackExport _tracks;
 };

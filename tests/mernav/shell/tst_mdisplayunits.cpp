@@ -18,6 +18,8 @@ private slots:
     void formatsValues();
     void unitsFromSettings_data();
     void unitsFromSettings();
+    void rangeAndBearing_data();
+    void rangeAndBearing();
 };
 
 void TestMDisplayUnits::initTestCase()
@@ -91,6 +93,50 @@ void TestMDisplayUnits::unitsFromSettings()
     QSettings other(folder.filePath(QStringLiteral("other.ini")), QSettings::IniFormat);
     read.write(other);
     QVERIFY(MDisplayUnits::read(other) == read);
+}
+
+void TestMDisplayUnits::rangeAndBearing_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<double>("latitude"); // of the chart's reference
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("miles");
+    QTest::addColumn<double>("bearing");
+    QTest::addColumn<QString>("text");
+    // A minute of the equator is 1.001774 nm; at 60 degrees a minute of longitude is half.
+    QTest::newRow("north") << QPointF(130.0, 34.0) << QPointF(130.0, 34.1) << 34.0
+                           << int(MDisplayUnits::Cable) << 6.010644 << 0.0
+                           << QStringLiteral("A -> B: 60.1 cable, 000°");
+    QTest::newRow("east at 60 degrees")
+        << QPointF(10.0, 60.0) << QPointF(10.2, 60.0) << 60.0 << int(MDisplayUnits::Mile)
+        << 6.010644 << 90.0 << QStringLiteral("A -> B: 6.0 mile, 090°");
+    QTest::newRow("east across 360")
+        << QPointF(359.9, 0.0) << QPointF(0.1, 0.0) << 0.0 << int(MDisplayUnits::Cable) << 12.021288
+        << 90.0 << QStringLiteral("A -> B: 120.2 cable, 090°");
+    QTest::newRow("west across 0")
+        << QPointF(0.1, 0.0) << QPointF(359.9, 0.0) << 0.0 << int(MDisplayUnits::Cable) << 12.021288
+        << 270.0 << QStringLiteral("A -> B: 120.2 cable, 270°");
+    QTest::newRow("south-west in km")
+        << QPointF(130.0, 34.0) << QPointF(129.9, 33.9) << 34.0 << int(MDisplayUnits::Kilometre)
+        << 7.80760 << 219.66 << QStringLiteral("A -> B: 14.5 km, 220°");
+}
+
+void TestMDisplayUnits::rangeAndBearing()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(double, latitude);
+    QFETCH(int, unit);
+    QFETCH(double, miles);
+    QFETCH(double, bearing);
+    QFETCH(QString, text);
+    const MRangeBearing value = rangeBearing(from, to, latitude);
+    QFUZZY(value.miles, miles, 1e-4);
+    QFUZZY(value.bearing, bearing, 0.01);
+    MDisplayUnits units;
+    units.distance = unit;
+    QCOMPARE(rangeBearingText(QStringLiteral("A"), QStringLiteral("B"), value, units), text);
 }
 
 QTEST_GUILESS_MAIN(TestMDisplayUnits)

@@ -389,7 +389,9 @@ void TestMMainWindow::menusPerMode_data()
     const QString file = QStringLiteral("&File");
     const QString battleItems = QStringLiteral(
         "&Play|Pa&use|-|Realtime (x1)|Slow (x2)|Normal (x10)|Fast (x30)|Ultra Fast (x60)");
-    const QString viewItems = QStringLiteral("Zoom in|Zoom out|Full view|-|Select|Connect|Scale");
+    const QString viewItems = QStringLiteral(
+        "Zoom in|Zoom out|Full view|-|Select|Connect|Scale|-|Show &tracks|Track &length");
+    const QString exports = QStringLiteral("-|Export &tracks...|Export &picture...|");
     const QString helpItems = QStringLiteral("&Contents|&Index|-|&About");
 
     QTest::newRow("Undefined bar") << int(Undefined) << bar << "&File|Tools|&Help";
@@ -398,20 +400,22 @@ void TestMMainWindow::menusPerMode_data()
                                      << "Options...";
     QTest::newRow("Undefined Help") << int(Undefined) << "&Help" << helpItems;
     QTest::newRow("Play bar") << int(Play) << bar << "&File|&Battle|&View|Tools|&Help";
-    QTest::newRow("Play File") << int(Play) << file << "&New...|&Open...|-|E&xit";
+    QTest::newRow("Play File") << int(Play) << file << "&New...|&Open...|" + exports + "-|E&xit";
     QTest::newRow("Play Battle") << int(Play) << "&Battle" << battleItems;
     QTest::newRow("Play View") << int(Play) << "&View" << viewItems;
     QTest::newRow("Edit bar") << int(Edit) << bar << "&File|&View|&Ships|Tools|Control|&Help";
     QTest::newRow("Edit File")
         << int(Edit) << file
-        << "&New...|&Open...|&Save|Save &as...|-|Properties...|-|A&dd ships...|-|E&xit";
+        << "&New...|&Open...|&Save|Save &as...|-|Properties...|-|A&dd ships...|" + exports +
+               "-|E&xit";
     QTest::newRow("Edit Ships") << int(Edit) << "&Ships"
                                 << "Group|Ungroup|Order";
     QTest::newRow("Edit Control") << int(Edit) << "Control"
                                   << "Show chasing connections|Hide chasing connections";
     QTest::newRow("Game bar") << int(Game) << bar
                               << "&File|&Battle|&View|&Ships|Control|Tools|&Help";
-    QTest::newRow("Game File") << int(Game) << file << "&New...|&Open...|&Save|Save &as...|-|E&xit";
+    QTest::newRow("Game File") << int(Game) << file
+                               << "&New...|&Open...|&Save|Save &as...|" + exports + "-|E&xit";
     QTest::newRow("Game Battle") << int(Game) << "&Battle" << battleItems;
     QTest::newRow("Game View") << int(Game) << "&View" << viewItems;
     QTest::newRow("Game Ships") << int(Game) << "&Ships"
