@@ -116,6 +116,7 @@ void BattleObject::clearMotion()
 {
     _program.reset();
     _history.clear();
+    _programLog.clear();
     _inSuccession = false;
 }
 
@@ -150,5 +151,6 @@ void BattleObject::addHistory(const QDateTime &t, const MKinematicData &state,
     record.serial = nextHistorySerial();
     record.state = state;
     record.program = program.clone();
+    _programLog.push_back({record.time, record.serial, record.program});
     _history.push_front(std::move(record));
 }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <vector>
 
 class BattleObject;
 
@@ -34,6 +35,14 @@ struct MProgramRecord
     MKinematicData state; // the object's state at time, from the new program
     // A copy of the program as it was started. Orders repeated from it are made with
     // readBack(), as the record would read them.
+    std::shared_ptr<const MProgram> program;
+};
+
+// One entry of an object's whole program log: what a track is drawn from.
+struct MProgramLogEntry
+{
+    QDateTime time;
+    int serial = 0; // that of the history record made with it
     std::shared_ptr<const MProgram> program;
 };
 
@@ -82,6 +91,9 @@ public:
     virtual double acceleration(const QDateTime &t) const;
     std::deque<MProgramRecord> &history() { return _history; }
     const std::deque<MProgramRecord> &history() const { return _history; }
+    // Every program given since the object was made or its motion cleared, oldest first:
+    // the history keeps only the last few, and one jump of the clock may run many more.
+    const std::vector<MProgramLogEntry> &programLog() const { return _programLog; }
     quint32 setFlags(quint32 value, quint32 mask);
     quint32 flags() const { return _flags; }
     // History serials given out so far, to every object: while the count stays, no
@@ -139,6 +151,7 @@ protected:
     BattleObject *_parent = nullptr;
     bool _inSuccession = false;
     std::deque<MProgramRecord> _history;
+    std::vector<MProgramLogEntry> _programLog;
     quint32 _flags = 0;
     mutable std::uint32_t _tickIndexHint = std::uint32_t(-1);
 

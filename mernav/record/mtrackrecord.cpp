@@ -17,33 +17,31 @@ void MTrackRecord::clear()
 void MTrackRecord::take(Track &track, const BattleObject *ship)
 {
     int &taken = _serials.try_emplace(ship, -1).first->second;
-    const auto &history = ship->history();
-    std::vector<const MProgramRecord *> fresh;
-    for (const MProgramRecord &record : history) { // newest first
-        if (record.serial <= taken)
-            break;
-        fresh.push_back(&record);
-    }
-    if (fresh.empty() && track.legs.empty() && ship->program() && history.empty()) {
+    const std::vector<MProgramLogEntry> &log = ship->programLog();
+    if (log.empty()) {
         // A state read from the scenario is no history record, but it is the first leg.
-        track.legs.push_back({ship->program()->t0(), ship->program()->clone()});
+        if (track.legs.empty() && ship->program())
+            track.legs.push_back({ship->program()->t0(), ship->program()->clone()});
         return;
     }
-    if (!fresh.empty())
-        taken = fresh.front()->serial;
-    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
-        const MProgramRecord &record = **it;
+    auto first = log.end(); // oldest entry not taken yet
+    while (first != log.begin() && (first - 1)->serial > taken)
+        --first;
+    if (first == log.end())
+        return;
+    taken = log.back().serial;
+    for (auto it = first; it != log.end(); ++it) {
         // Held by an object the clock has been moved back over: not run yet.
-        if (record.time > _time)
+        if (it->time > _time)
             continue;
         auto at = std::lower_bound(
-            track.legs.begin(), track.legs.end(), record.time,
+            track.legs.begin(), track.legs.end(), it->time,
             [](const Leg &leg, const QDateTime &time) { return leg.start < time; });
         // Given at the same instant, the later program is the one the ship runs.
-        if (at != track.legs.end() && at->start == record.time)
-            *at = {record.time, record.program};
+        if (at != track.legs.end() && at->start == it->time)
+            *at = {it->time, it->program};
         else
-            track.legs.insert(at, {record.time, record.program});
+            track.legs.insert(at, {it->time, it->program});
     }
 }
 
@@ -80,10 +78,9 @@ unsigned MTrackRecord::update(const Battle *battle)
             found = _index.insert_or_assign(ship, index).first;
             _serials.erase(ship);
         }
-        const auto &history = ship->history();
+        const auto &log = ship->programLog();
         const auto serial = _serials.find(ship);
-        if (serial != _serials.end() &&
-            (history.empty() || history.front().serial <= serial->second))
+        if (serial != _serials.end() && (log.empty() || log.back().serial <= serial->second))
             continue;
         Track &track = _tracks[found->second];
         const std::size_t before = track.legs.size();

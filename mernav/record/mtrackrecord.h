@@ -34,7 +34,7 @@ public:
     // What update() found.
     enum Change : unsigned { Extended = 1, Cut = 2, NewTrack = 4 };
 
-    // Takes the new programs of the ships on the chart from their histories. When the
+    // Takes the new programs of the ships on the chart from their program logs. When the
     // clock stands before the last time seen (a jump back, a rebuilt battle), legs that
     // start after it are cut first. Returns the Change bits.
     unsigned update(const Battle *battle);

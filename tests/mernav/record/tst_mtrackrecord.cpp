@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void givesEveryPositionOfTheRun();
     void followsAJumpBack();
+    void followsTheFilmsJumps();
 
 private:
     MScenarioStart filmAt(const QDateTime &start) const { return {_film, start}; }
@@ -148,6 +149,41 @@ void TestMTrackRecord::followsAJumpBack()
     }
     agrees(record, later, battle->currentTime());
     agrees(record, early, battle->currentTime());
+}
+
+void TestMTrackRecord::followsTheFilmsJumps()
+{
+    MTrackExport played;
+    {
+        MMode film(MMode::Film, filmAt(_begin));
+        film.battle()->slotSetSpeed(Speed60x);
+        QDateTime next = _begin;
+        while (film.battle()->currentTime() < _begin.addSecs(1800)) {
+            if (film.battle()->currentTime() >= next) {
+                played.sample(film.battle());
+                next = next.addSecs(30);
+            }
+            film.battle()->tick();
+        }
+    }
+    // One jump over the whole record gives each ship more orders than its history keeps.
+    MMode film(MMode::Film, filmAt(_begin));
+    Battle *battle = film.battle();
+    battle->slotSetSpeed(Speed60x);
+    MTrackRecord record;
+    record.update(battle);
+    const QDateTime end = _begin.addSecs(1800);
+    battle->seek(end);
+    record.update(battle);
+    agrees(record, played, battle->currentTime());
+    // Back into the turn in succession, then forward again.
+    const QDateTime back = _begin.addSecs(1230);
+    battle->seek(back);
+    QVERIFY(record.update(battle) & MTrackRecord::Cut);
+    agrees(record, played, back);
+    battle->seek(end);
+    record.update(battle);
+    agrees(record, played, battle->currentTime());
 }
 
 QTEST_GUILESS_MAIN(TestMTrackRecord)
