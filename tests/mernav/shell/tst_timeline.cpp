@@ -3,6 +3,7 @@
 // the mark's instant; the end of the film is announced only when played up to.
 
 #include "mernav/map/mcanvasship.h"
+#include "mernav/map/mcanvastracks.h"
 #include "mernav/map/mcentral.h"
 #include "mernav/model/battle.h"
 #include "mernav/model/mbattlereplay.h"
@@ -124,10 +125,13 @@ private slots:
     void everyKindOfMarkIsDrawnWithItsTip();
     void dragFollowsThePointer();
     void theEndIsToldOnlyWhenPlayedUpTo();
+    void tracksFollowTheJumps();
 
 private:
     void loadFilm(const QString &header);
     QString drillWithCollision() const;
+    // The five-hour game of Tsushima, saved once; empty when the runner failed.
+    QString fiveHourGame() const;
 
     QString _home;
 };
@@ -171,18 +175,28 @@ QString TestTimeLine::drillWithCollision() const
     return path;
 }
 
-void TestTimeLine::keysAndAClickMoveTheMapAndTheClock()
+QString TestTimeLine::fiveHourGame() const
 {
-    // The five-hour game of Tsushima, saved and opened as a film.
     const QString saved = _home + QStringLiteral("/save/ts.xml");
+    if (QFile::exists(saved))
+        return saved;
     QProcess sim;
     sim.start(QStringLiteral(MERNAV_BIN_DIR "/mernav-sim"),
               {_home + QStringLiteral("/data/tsushima.xml"), QStringLiteral("--mode"),
                QStringLiteral("game"), QStringLiteral("--for"), QStringLiteral("300"),
                QStringLiteral("--save-as"), saved, QStringLiteral("--quiet"),
                QStringLiteral("--out"), _home + QStringLiteral("/game.csv")});
-    QVERIFY(sim.waitForFinished(120000));
-    QCOMPARE(sim.exitCode(), 0);
+    if (!sim.waitForFinished(120000) || sim.exitStatus() != QProcess::NormalExit ||
+        sim.exitCode() != 0)
+        return QString();
+    return saved;
+}
+
+void TestTimeLine::keysAndAClickMoveTheMapAndTheClock()
+{
+    // The five-hour game of Tsushima, saved and opened as a film.
+    const QString saved = fiveHourGame();
+    QVERIFY(!saved.isEmpty());
     loadFilm(saved);
     // Under the map, across the window.
     QWidget *mapWidget = window()->state()->observerCentral()->widget();
@@ -234,6 +248,68 @@ void TestTimeLine::keysAndAClickMoveTheMapAndTheClock()
     playTo(clicked);
     QVERIFY(view() == atClick);
     QVERIFY(user.boxes.isEmpty());
+}
+
+// Every track runs from where its ship began to where it is now, on the path it sailed.
+void TestTimeLine::tracksFollowTheJumps()
+{
+    const QString saved = fiveHourGame();
+    QVERIFY(!saved.isEmpty());
+    loadFilm(saved);
+    QAction *show = action(QStringLiteral("viewTracksAction"));
+    QVERIFY(show && !show->isChecked());
+    show->trigger();
+    MCanvasTracks *tracks = map()->tracksItem();
+    QVERIFY(tracks);
+    const auto pixelOf = [&](const QString &name, const QDateTime &t) {
+        for (const auto &[object, item] : map()->ships())
+            if (object->name() == name) {
+                const MKinematicData s = object->state(t);
+                return map()->view().toPixels().map(QPointF(s.x, s.y));
+            }
+        return QPointF(-1e9, -1e9);
+    };
+    const auto nearest = [](const QPolygonF &line, const QPointF &p) {
+        double best = 1e9;
+        for (const QPointF &q : line)
+            best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+        return best;
+    };
+    const auto checkEnds = [&](const char *when) {
+        const auto &record = map()->trackRecord().tracks();
+        QVERIFY2(record.size() > 40, when);
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const QPolygonF line = tracks->line(i);
+            QVERIFY2(line.size() >= 2, qPrintable(record[i].name + QLatin1String(when)));
+            const QPointF now = pixelOf(record[i].name, battle()->currentTime());
+            QVERIFY2(std::hypot(line.last().x() - now.x(), line.last().y() - now.y()) <
+                         MCanvasTracks::MinStep + 0.01,
+                     qPrintable(record[i].name + QLatin1String(when)));
+        }
+    };
+    timeLine()->setFocus();
+    press(Qt::Key_PageUp, 3);
+    QCOMPARE(battle()->currentTime(), tsushima(15, 10));
+    QCOMPARE(map()->tracksItem(), tracks);
+    checkEnds(" at 15:10");
+    press(Qt::Key_PageDown, 2);
+    QCOMPARE(battle()->currentTime(), tsushima(14, 10));
+    checkEnds(" back at 14:10");
+    std::vector<QPolygonF> jumped;
+    for (std::size_t i = 0; i < map()->trackRecord().tracks().size(); ++i)
+        jumped.push_back(tracks->line(i));
+    // Played from the begin, the tracks lie on the same paths and end at the same places.
+    press(Qt::Key_Home);
+    playTo(tsushima(14, 10));
+    checkEnds(" played to 14:10");
+    QCOMPARE(map()->trackRecord().tracks().size(), jumped.size());
+    for (std::size_t i = 0; i < jumped.size(); ++i) {
+        const QPolygonF played = tracks->line(i);
+        for (const QPointF &p : jumped[i])
+            QVERIFY2(nearest(played, p) < 3.0, qPrintable(map()->trackRecord().tracks()[i].name));
+    }
+    show->trigger();
+    QVERIFY(!map()->tracksItem());
 }
 
 void TestTimeLine::aClickOnAMarkLandsOnItsInstant()
