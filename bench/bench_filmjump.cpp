@@ -4,13 +4,12 @@
 // forward only, back only, and mixed. Each iteration is one jump; "max_ms" is the
 // slowest of them.
 
+#include "savedgame.h"
 #include "tickfixture.h"
 
 #include "mernav/ai/mmode.h"
 #include "mernav/model/mbattlereplay.h"
 #include "mernav/record/mevents.h"
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -21,22 +20,8 @@ namespace {
 // The saved game, made once for every case.
 QString savedGame()
 {
-    static QTemporaryDir *folder = nullptr;
-    static QString header;
-    if (folder)
-        return header;
     benchfixture::ensureApplication();
-    qputenv("MERNAV_HOME", MERNAV_SOURCE_DIR);
-    folder = new QTemporaryDir;
-    header = folder->filePath(QStringLiteral("ts.xml"));
-    const QString scenario = QStringLiteral(MERNAV_SOURCE_DIR "/data/tsushima.xml");
-    MMode game(MMode::Game, MScenarioStart{scenario, MScenarioHeader(scenario).beginDate()});
-    const QDateTime end = game.battle()->currentTime().addSecs(300 * 60);
-    while (game.battle()->currentTime() < end)
-        game.battle()->tick();
-    game.saveAs(header, Battle::Overwrite::Confirmed);
-    MEnvironment::current().setBattle(nullptr);
-    return header;
+    return benchfixture::fiveHourTsushimaGame();
 }
 
 enum class Direction { Forward, Back, Mixed };

@@ -4,6 +4,8 @@
 // fleets, and the tick of a long film with and without the ships' tracks. Runs on the
 // offscreen platform.
 
+#include "savedgame.h"
+
 #include "mernav/ai/mais.h"
 #include "mernav/ai/mmode.h"
 #include "mernav/map/mcanvastracks.h"
@@ -203,16 +205,7 @@ BENCHMARK_CAPTURE(BM_mapZoom, tsushima, "tsushima")->Unit(benchmark::kMillisecon
 void BM_filmJumpWithMap(benchmark::State &state)
 {
     application();
-    QTemporaryDir folder;
-    const QString header = folder.filePath(QStringLiteral("ts.xml"));
-    {
-        const QString scenario = QStringLiteral(MERNAV_SOURCE_DIR "/data/tsushima.xml");
-        MMode game(MMode::Game, MScenarioStart{scenario, MScenarioHeader(scenario).beginDate()});
-        const QDateTime end = game.battle()->currentTime().addSecs(300 * 60);
-        while (game.battle()->currentTime() < end)
-            game.battle()->tick();
-        game.saveAs(header, Battle::Overwrite::Confirmed);
-    }
+    const QString header = benchfixture::fiveHourTsushimaGame();
     MMode mode(MMode::Film, MScenarioStart{header, MScenarioHeader(header).beginDate()});
     Battle *battle = mode.battle();
     MEnvironment::current().setBattle(battle);
@@ -240,16 +233,12 @@ void BM_filmJumpWithMap(benchmark::State &state)
 BENCHMARK(BM_filmJumpWithMap)->Unit(benchmark::kMillisecond);
 
 // The clock tick of a long film with every ship's track drawn (1) and without (0): the
-// last half hour of the record named by MERNAV_BENCH_TRACKS (a five-hour Tsushima game
-// saved by mernav-sim), when the tracks are longest. Each step only adds its piece.
+// last half hour of the five-hour Tsushima game, when the tracks are longest. Each step
+// only adds its piece.
 void BM_tracksTick(benchmark::State &state)
 {
     application();
-    const QString header = qEnvironmentVariable("MERNAV_BENCH_TRACKS");
-    if (header.isEmpty()) {
-        state.SkipWithError("MERNAV_BENCH_TRACKS names no saved game");
-        return;
-    }
+    const QString header = benchfixture::fiveHourTsushimaGame();
     MMode mode(MMode::Film, MScenarioStart{header, MScenarioHeader(header).beginDate()});
     MEnvironment::current().setBattle(mode.battle());
     std::unique_ptr<MAIs> ais = mode.takeAIs();
