@@ -11,6 +11,7 @@
 #include "mernav/storage/mseamap.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -91,7 +92,7 @@ constexpr std::size_t exponentBuffer = 48;
 
 // The text of exponent() in buffer when std::to_chars can give it; its length, or 0 for
 // a value left to Qt.
-std::size_t plainExponent(double value, char (&buffer)[exponentBuffer])
+std::size_t makePlainExponent(double value, char (&buffer)[exponentBuffer])
 {
     if (value == 0.0 || !std::isfinite(value))
         return 0;
@@ -164,8 +165,66 @@ std::size_t plainExponent(double value, char (&buffer)[exponentBuffer])
     return std::size_t(out - buffer);
 }
 
+// Followers repeat their leaders' orders, so the same few numbers are written and read
+// back again and again. The text is a function of the value's bits alone: one kept by
+// them is the one that would be made.
+struct KnownNumber
+{
+    static constexpr std::size_t textSize = 24; // "-1.234567890123e-308" and more
+    quint64 bits = 0;
+    bool used = false;
+    bool readKnown = false;
+    std::uint8_t size = 0; // 0: left to Qt
+    char text[textSize];
+    std::optional<double> read; // writtenValue's, once readKnown
+};
+
+KnownNumber &knownNumber(double value)
+{
+    constexpr std::size_t kept = 256;
+    thread_local KnownNumber known[kept];
+    const quint64 bits = std::bit_cast<quint64>(value);
+    quint64 h = bits ^ (bits >> 29);
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 32;
+    KnownNumber &entry = known[h & (kept - 1)];
+    if (!entry.used || entry.bits != bits) {
+        char buffer[exponentBuffer];
+        const std::size_t size = makePlainExponent(value, buffer);
+        entry.bits = bits;
+        entry.readKnown = false;
+        entry.read.reset();
+        if (size > KnownNumber::textSize) {
+            // Never so long in practice; such a value is simply not kept.
+            entry.used = false;
+            return entry;
+        }
+        entry.size = std::uint8_t(size);
+        std::copy_n(buffer, size, entry.text);
+        entry.used = true;
+    }
+    return entry;
+}
+
+std::size_t plainExponent(double value, char (&buffer)[exponentBuffer])
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return 0;
+    const KnownNumber &known = knownNumber(value);
+    if (!known.used)
+        return makePlainExponent(value, buffer);
+    std::copy_n(known.text, known.size, buffer);
+    return known.size;
+}
+
 QString exponent(double value)
 {
+    // Zero (a straight course, no change of speed) is in most orders: Qt writes it once.
+    if (value == 0.0) {
+        static const QString zero = QString::number(0.0, 'e', 12);
+        static const QString negativeZero = QString::number(-0.0, 'e', 12);
+        return std::signbit(value) ? negativeZero : zero;
+    }
     char buffer[exponentBuffer];
     if (const std::size_t size = plainExponent(value, buffer))
         return QString::fromLatin1(buffer, qsizetype(size));
@@ -186,6 +245,20 @@ std::optional<double> readExponent(double value)
     return read;
 }
 
+// The text of a plain number read back straight from its digits.
+std::optional<double> readPlain(double value)
+{
+    char buffer[exponentBuffer];
+    const std::size_t size = plainExponent(value, buffer);
+    if (size == 0)
+        return readExponent(value);
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(buffer, buffer + size, read);
+    if (error != std::errc() || end != buffer + size || read == 0.0 || !std::isfinite(read))
+        return readExponent(value);
+    return read;
+}
+
 } // namespace
 
 std::optional<double> MPTAStrategyBiDir::writtenValue(double value)
@@ -198,15 +271,17 @@ std::optional<double> MPTAStrategyBiDir::writtenValue(double value)
         static const std::optional<double> negativeZero = readExponent(-0.0);
         return std::signbit(value) ? negativeZero : zero;
     }
-    char buffer[exponentBuffer];
-    const std::size_t size = plainExponent(value, buffer);
-    if (size == 0)
+    if (!std::isfinite(value))
         return readExponent(value);
-    double read = 0.0;
-    const auto [end, error] = std::from_chars(buffer, buffer + size, read);
-    if (error != std::errc() || end != buffer + size || read == 0.0 || !std::isfinite(read))
-        return readExponent(value);
-    return read;
+    KnownNumber &known = knownNumber(value);
+    if (known.used && known.readKnown)
+        return known.read;
+    const std::optional<double> result = readPlain(value);
+    if (known.used && known.bits == std::bit_cast<quint64>(value)) {
+        known.read = result;
+        known.readKnown = true;
+    }
+    return result;
 }
 
 MPTAStrategy::MPTAStrategy(MProgram *program) : _program(program) {}

@@ -30,10 +30,18 @@ void MEventProgram::execute()
     // On success the object has taken the program and keeps it alive; on a throw it
     // is still ours and goes with the event.
     MProgram *program = _program.get();
+    const int serial = BattleObject::historySerialsGiven();
     target->setProgram(std::move(_program), _date);
     // Copied after the hand-over: the record keeps the program as the object started
-    // it, whatever later orders do to the object.
-    _saved = program->clone();
+    // it, whatever later orders do to the object. A ship has just put that very copy
+    // into its history (the one record of this call): it serves both.
+    const std::deque<MProgramRecord> &history = target->history();
+    if (!target->isGroup() && target->program() == program &&
+        BattleObject::historySerialsGiven() == serial + 1 && !history.empty() &&
+        history.front().serial == serial && history.front().program)
+        _saved = history.front().program;
+    else
+        _saved = program->clone();
 }
 
 void MEventProgram::load(const QDomElement &element, Battle *battle)

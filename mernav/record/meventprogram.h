@@ -35,5 +35,6 @@ public:
 
 private:
     std::unique_ptr<MProgram> _program;
-    std::unique_ptr<const MProgram> _saved;
+    // Shared with the history record the ship made of it.
+    std::shared_ptr<const MProgram> _saved;
 };

@@ -78,8 +78,11 @@ void MEvents::executeUntil(const QDateTime &time)
             // was still pending when the battle was saved: replayed, a group order of
             // that kind must not hand out its member orders a second time.
             event.setFlags((event.flags() & ~MEvent::KindMask) | MEvent::Player);
-            if (event.isRecorded())
-                _saver->writeExecuted(recordText(event));
+            if (event.isRecorded()) {
+                _line.clear();
+                appendRecordLine(event, _line);
+                _saver->writeExecutedLine(_line);
+            }
         } catch (const MException &e) {
             environment.log(e.message());
             environment.log(tr("Unknown error executing command:\n%1").arg(eventText(event)));
@@ -144,21 +147,36 @@ QDomElement MEvents::toRecordElement(const MEvent &event, QDomDocument &document
     return date;
 }
 
-QString MEvents::recordText(const MEvent &event)
+namespace {
+// The text of toRecordElement, written straight from the event: one record element per
+// entry, indented.
+void writeRecord(MDomUtils::TextWriter &writer, const MEvent &event)
 {
-    // The text of toRecordElement, written straight from the event: one record element
-    // per entry, indented, without the trailing line break the saver adds itself.
-    MDomUtils::TextWriter writer(1);
     MDomUtils::writeDateTime(writer, QStringLiteral("Date"), event.date());
     writer.startElement(QStringLiteral("Object"));
     writer.attribute(QStringLiteral("Name"), event.objectName());
     event.writeElement(writer);
     writer.endElement();
     writer.endElement();
+}
+} // namespace
+
+QString MEvents::recordText(const MEvent &event)
+{
+    // Without the trailing line break the saver adds itself.
+    MDomUtils::TextWriter writer(1);
+    writeRecord(writer, event);
     QString text = writer.take();
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
+}
+
+void MEvents::appendRecordLine(const MEvent &event, QByteArray &line)
+{
+    MDomUtils::TextWriter writer(1);
+    writeRecord(writer, event);
+    writer.appendLine(line);
 }
 
 void MEvents::markSaved(MEvent &event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
@@ -49,6 +50,8 @@ public:
     static QDomElement toRecordElement(const MEvent &event, QDomDocument &document);
     // Its text as the record holds it.
     static QString recordText(const MEvent &event);
+    // The same text as UTF-8 with one line break, appended to `line`.
+    static void appendRecordLine(const MEvent &event, QByteArray &line);
 
     // The pending events, for the events panel (which deletes through remove()).
     const List &list() const { return _list; }
@@ -75,4 +78,6 @@ private:
     // times a minute, and a scan of the whole list each time grows with the fleet.
     QHash<QString, std::vector<List::iterator>> _pendingFor;
     std::unique_ptr<MEventsSaver> _saver;
+    // The line of the event just executed: its buffer is kept from one to the next.
+    QByteArray _line;
 };

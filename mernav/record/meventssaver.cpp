@@ -44,6 +44,12 @@ void MEventsSaver::writeExecuted(const QString &text)
         M_THROW(MOutputException, d->record->fileName());
 }
 
+void MEventsSaver::writeExecutedLine(QByteArrayView line)
+{
+    if (d->record->write(line.data(), line.size()) != line.size())
+        M_THROW(MOutputException, d->record->fileName());
+}
+
 bool MEventsSaver::isSaving() const
 {
     return d->out != nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QString>
 
@@ -23,6 +24,8 @@ public:
     QString recordFileName() const;
 
     void writeExecuted(const QString &text);
+    // The same entry already in UTF-8, ending in its line break.
+    void writeExecutedLine(QByteArrayView line);
     // Starts the new file with the record so far. The target is replaced only when
     // finishSave succeeds; until then the old file stays as it was.
     void beginSave(const QString &fileName);

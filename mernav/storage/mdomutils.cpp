@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 QString tr(const char *text)
@@ -71,16 +72,11 @@ bool needsEscape(char16_t c, bool attribute)
     }
 }
 
-using Out = QVarLengthArray<char16_t, 1024>;
+using Out = MDomUtils::TextBuffer;
 
-// Room for n more characters; the text grows by doubling, as a string would.
 char16_t *grow(Out &out, qsizetype n)
 {
-    const qsizetype size = out.size();
-    if (size + n > out.capacity())
-        out.reserve(std::max(out.capacity() * 2, size + n));
-    out.resize(size + n);
-    return out.data() + size;
+    return out.grow(n);
 }
 
 void put(Out &out, char16_t c)
@@ -179,6 +175,17 @@ void escape(Out &out, const QString &text, bool attribute, qsizetype limit)
 } // namespace
 
 namespace MDomUtils {
+
+void TextBuffer::reserve(qsizetype needed)
+{
+    // Grows by doubling, as a string would.
+    const qsizetype capacity = std::max(_capacity * 2, needed);
+    auto heap = std::make_unique<char16_t[]>(std::size_t(capacity));
+    std::copy_n(_data, _size, heap.get());
+    _heap = std::move(heap);
+    _data = _heap.get();
+    _capacity = capacity;
+}
 
 TextWriter::TextWriter(int indent, qsizetype limit) : _indent(indent), _limit(limit) {}
 
@@ -282,10 +289,10 @@ TextWriter::Attribute &TextWriter::slot(const QString &name)
     // Names mostly differ, often in length or first letter: told apart without a call.
     const qsizetype size = name.size();
     for (Attribute &known : _attributes)
-        if (known.name.size() == size && (size == 0 || known.name.front() == name.front()) &&
-            known.name == name)
+        if (known.name.size() == size &&
+            (size == 0 || std::as_const(known.name).front() == name.front()) && known.name == name)
             return known;
-    _attributes.append(Attribute{name, QString(), {}, -1});
+    _attributes.append(Attribute{name, QString(), {}, -1, qint8(attributeRank(name))});
     return _attributes.back();
 }
 
@@ -343,6 +350,25 @@ QString TextWriter::take()
     return QString(reinterpret_cast<const QChar *>(_out.constData()), _out.size());
 }
 
+void TextWriter::appendLine(QByteArray &line) const
+{
+    const char16_t *data = _out.constData();
+    qsizetype size = _out.size();
+    while (size > 0 && data[size - 1] == u'\n')
+        --size;
+    // Names and numbers are mostly ASCII, whose UTF-8 is the same bytes; anything else
+    // is converted as QString does it.
+    const bool ascii = std::all_of(data, data + size, [](char16_t c) { return c < 0x80; });
+    if (ascii) {
+        const qsizetype start = line.size();
+        line.resize(start + size);
+        std::copy_n(data, size, line.data() + start);
+    } else {
+        line += QStringView(data, size).toUtf8();
+    }
+    line += '\n';
+}
+
 void TextWriter::newLine()
 {
     newLine(int(_open.size()));
@@ -371,14 +397,19 @@ void TextWriter::closeStartTag()
 
 void TextWriter::writeAttributes()
 {
-    std::sort(_attributes.begin(), _attributes.end(), [](const Attribute &a, const Attribute &b) {
-        const int ra = attributeRank(a.name);
-        const int rb = attributeRank(b.name);
-        return ra != rb ? ra < rb : a.name < b.name;
+    // Sorted as indices: the names are unique, so any sort gives the one order, and
+    // small numbers move faster than the attributes themselves.
+    QVarLengthArray<int, 16> order(_attributes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        const Attribute &x = _attributes[a];
+        const Attribute &y = _attributes[b];
+        return x.rank != y.rank ? x.rank < y.rank : x.name < y.name;
     });
-    for (const Attribute &attribute : _attributes) {
+    for (const int index : order) {
         if (full())
             break;
+        const Attribute &attribute = _attributes[index];
         put(_out, u' ');
         put(_out, attribute.name);
         put(_out, QLatin1String("=\""));
@@ -495,18 +526,49 @@ QDomElement createDateTimeElement(QDomDocument &document, const QString &tag,
 
 void writeDateTime(TextWriter &writer, const QString &tag, const QDateTime &dateTime)
 {
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    if (dateTime.isValid() && dateTime.timeSpec() == Qt::UTC) {
+        // Every record date is UTC: its fields come from the milliseconds once, where
+        // date() and time() would each work them out again.
+        constexpr qint64 msecsPerDay = 86400000;
+        constexpr qint64 julianDayOfEpoch = 2440588; // 1970-01-01
+        const qint64 msecs = dateTime.toMSecsSinceEpoch();
+        qint64 days = msecs / msecsPerDay;
+        qint64 rest = msecs % msecsPerDay;
+        if (rest < 0) {
+            rest += msecsPerDay;
+            --days;
+        }
+        QDate::fromJulianDay(days + julianDayOfEpoch).getDate(&year, &month, &day);
+        const int inDay = int(rest);
+        hour = inDay / 3600000;
+        minute = inDay / 60000 % 60;
+        second = inDay / 1000 % 60;
+        msec = inDay % 1000;
+    } else {
+        dateTime.date().getDate(&year, &month, &day);
+        const QTime time = dateTime.time();
+        hour = time.hour();
+        minute = time.minute();
+        second = time.second();
+        msec = time.msec();
+    }
     writer.startElement(tag);
-    writer.attribute(QStringLiteral("Y"), qint64(date.year()));
-    writer.attribute(QStringLiteral("M"), qint64(date.month()));
-    writer.attribute(QStringLiteral("D"), qint64(date.day()));
-    writer.attribute(QStringLiteral("h"), qint64(time.hour()));
-    writer.attribute(QStringLiteral("m"), qint64(time.minute()));
-    if (time.second() != 0)
-        writer.attribute(QStringLiteral("s"), qint64(time.second()));
-    if (time.msec() != 0)
-        writer.attribute(QStringLiteral("ms"), qint64(time.msec()));
+    writer.attribute(QStringLiteral("Y"), qint64(year));
+    writer.attribute(QStringLiteral("M"), qint64(month));
+    writer.attribute(QStringLiteral("D"), qint64(day));
+    writer.attribute(QStringLiteral("h"), qint64(hour));
+    writer.attribute(QStringLiteral("m"), qint64(minute));
+    if (second != 0)
+        writer.attribute(QStringLiteral("s"), qint64(second));
+    if (msec != 0)
+        writer.attribute(QStringLiteral("ms"), qint64(msec));
 }
 
 void unsupportedTag(const QString &tag, const QString &fileName)

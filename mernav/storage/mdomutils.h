@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 // Typed reading of DOM values with precise MConfigException messages, and the
@@ -56,6 +57,41 @@ QString toString(const QDomNode &node, int indent);
 // event. Elements written from values take startElement, their attributes (a name
 // given again replaces its value), any children, then endElement; attributes go out
 // in toString's order whatever order they are given in.
+// The characters a TextWriter has written: the first thousand or so on the stack, in
+// place, with every append a check and a store (a QVarLengthArray resize costs a call).
+class TextBuffer
+{
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
+
+    qsizetype size() const { return _size; }
+    bool isEmpty() const { return _size == 0; }
+    char16_t back() const { return _data[_size - 1]; }
+    const char16_t *constData() const { return _data; }
+    // Room for n more characters at the end, which the caller fills.
+    char16_t *grow(qsizetype n)
+    {
+        if (_size + n > _capacity)
+            reserve(_size + n);
+        char16_t *at = _data + _size;
+        _size += n;
+        return at;
+    }
+    void append(char16_t c) { *grow(1) = c; }
+
+private:
+    void reserve(qsizetype needed);
+
+    static constexpr qsizetype local = 1024;
+    char16_t _local[local];
+    std::unique_ptr<char16_t[]> _heap;
+    char16_t *_data = _local;
+    qsizetype _size = 0;
+    qsizetype _capacity = local;
+};
+
 class TextWriter
 {
 public:
@@ -79,6 +115,9 @@ public:
     bool full() const { return _out.size() >= _limit; }
     // The text, ending in a line break unless written on one line (indent < 0).
     QString take();
+    // What take() gives without its final line breaks, then one line break, appended to
+    // `line` as UTF-8: the form a record entry is written in, without a string between.
+    void appendLine(QByteArray &line) const;
 
 private:
     struct Attribute
@@ -87,6 +126,7 @@ private:
         QString text; // the value, unless it is held in latin1
         char latin1[32];
         qint8 latin1Size; // -1: the value is text
+        qint8 rank;       // attributeRank of the name, worked out once
     };
     struct Open
     {
@@ -108,7 +148,7 @@ private:
     bool _inline = false;    // text was written last: no line break before what follows
     bool _startOpen = false; // a start tag waits for its attributes and its end
     // Written in place: a record entry fits without a heap block of its own.
-    QVarLengthArray<char16_t, 1024> _out;
+    TextBuffer _out;
     QVarLengthArray<Open, 8> _open;
     QVarLengthArray<Attribute, 12> _attributes;
 };

@@ -110,6 +110,7 @@ private slots:
     void writeAndReadBack();
     void numbersAreWrittenAsQtWritesThem_data();
     void numbersAreWrittenAsQtWritesThem();
+    void numbersWrittenAgainAreTheirOwn();
     void cloneIsEqualAndIndependent();
     void cloneBindsStrategyToCopy();
     void randomProgramsAreContinuous();
@@ -497,6 +498,31 @@ void TestMProgramTurnAccelerate::numbersAreWrittenAsQtWritesThem()
     QVERIFY(read);
     const double expected = qt.toDouble();
     QCOMPARE(std::memcmp(&*read, &expected, sizeof expected), 0);
+}
+
+// The texts of numbers written before are kept for the next time; a value written
+// after many others, or after one that shares its place among the kept, must still get
+// its own text and read back as its own.
+void TestMProgramTurnAccelerate::numbersWrittenAgainAreTheirOwn()
+{
+    std::vector<double> values;
+    for (int i = 1; i <= 2000; ++i)
+        values.push_back((i % 2 ? 1.0 : -1.0) * i / 3.0);
+    values.push_back(std::nextafter(values.front(), 1.0)); // differs in the last bit only
+    values.push_back(std::nextafter(0.0, 1.0));
+    for (int round = 0; round < 2; ++round) {
+        for (const double value : values) {
+            auto p = program(battle.get(), std::nullopt, std::nullopt, std::nullopt, value);
+            p->start(ship(121.0, 41.0, 0.0, 5.0), at(12, 0, 0));
+            QDomDocument document;
+            const QString qt = QString::number(value, 'e', 12);
+            QCOMPARE(p->toDom(document).attribute(QStringLiteral("AbsA")), qt);
+            const std::optional<double> read = MPTAStrategyBiDir::writtenValue(value);
+            QVERIFY(read);
+            const double expected = qt.toDouble();
+            QCOMPARE(std::memcmp(&*read, &expected, sizeof expected), 0);
+        }
+    }
 }
 
 void TestMProgramTurnAccelerate::cloneIsEqualAndIndependent()

@@ -1027,6 +1027,12 @@ void TestMEventKinds::recordTextIsTheElementText()
         return text;
     });
     QCOMPARE(outcome([&] { return MEvents::recordText(*event); }), fromElement);
+    // The executed events go into the record as UTF-8 lines, made without the text.
+    if (fromElement.startsWith(QLatin1String("<error>")))
+        return; // the kind refused: nothing is recorded
+    QByteArray line("kept\n");
+    MEvents::appendRecordLine(*event, line);
+    QCOMPARE(line, "kept\n" + fromElement.toUtf8() + '\n');
 }
 
 #include "tst_meventkinds.moc"

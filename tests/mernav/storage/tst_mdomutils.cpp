@@ -41,6 +41,8 @@ private slots:
     void dateTimeErrors_data();
     void dateTimeErrors();
     void dateTimeWriting();
+    void dateTimeWrittenFromValues_data();
+    void dateTimeWrittenFromValues();
     void colors();
     void noElement();
     void newDocumentDeclaration();
@@ -200,6 +202,40 @@ void TestMDomUtils::dateTimeWriting()
     QVERIFY(!e.hasAttribute(QStringLiteral("s")));
     QCOMPARE(e.attribute(QStringLiteral("ms")), QStringLiteral("7"));
     QCOMPARE(MDomUtils::dateTime(e), fine);
+}
+
+void TestMDomUtils::dateTimeWrittenFromValues_data()
+{
+    QTest::addColumn<QDateTime>("dateTime");
+    // The record's dates are split from their milliseconds: days before 1970 count
+    // down, and the last millisecond of a day must not roll into the next.
+    QTest::newRow("battle") << QDateTime(QDate(1905, 5, 27), QTime(13, 45), Qt::UTC);
+    QTest::newRow("leap day, last millisecond")
+        << QDateTime(QDate(1904, 2, 29), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("midnight before the epoch")
+        << QDateTime(QDate(1904, 3, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("just before the epoch")
+        << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 1), Qt::UTC);
+    QTest::newRow("epoch") << QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("after") << QDateTime(QDate(2031, 7, 4), QTime(6, 7, 8, 90), Qt::UTC);
+    QTest::newRow("first century") << QDateTime(QDate(12, 1, 1), QTime(1, 2, 3, 4), Qt::UTC);
+    QTest::newRow("offset") << QDateTime(QDate(1905, 5, 27), QTime(23, 30, 1), Qt::OffsetFromUTC,
+                                         9 * 3600);
+    QTest::newRow("invalid") << QDateTime();
+}
+
+// The record writes its dates from values: the text must be the element's.
+void TestMDomUtils::dateTimeWrittenFromValues()
+{
+    QFETCH(QDateTime, dateTime);
+
+    QDomDocument document;
+    const QString fromTree = MDomUtils::toString(
+        MDomUtils::createDateTimeElement(document, QStringLiteral("Date"), dateTime), 1);
+    MDomUtils::TextWriter writer(1);
+    MDomUtils::writeDateTime(writer, QStringLiteral("Date"), dateTime);
+    writer.endElement();
+    QCOMPARE(writer.take(), fromTree);
 }
 
 void TestMDomUtils::colors()
