@@ -28,6 +28,9 @@ private slots:
 
 private:
     MScenarioStart filmAt(const QDateTime &start) const { return {_film, start}; }
+    // The film played from its begin for `seconds`, sampled every `every` seconds; the
+    // record, when given, updated on every step.
+    MTrackExport play(int seconds, int every, MTrackRecord *record = nullptr) const;
     // Every sampled row of `samples` up to `until` lies where the record puts it.
     void agrees(const MTrackRecord &record, const MTrackExport &samples, const QDateTime &until);
 
@@ -50,6 +53,24 @@ void TestMTrackRecord::initTestCase()
         game.battle()->tick();
     _film = _environment.path(QStringLiteral("save/drillgame.xml"));
     game.saveAs(_film, Battle::Overwrite::Confirmed);
+}
+
+MTrackExport TestMTrackRecord::play(int seconds, int every, MTrackRecord *record) const
+{
+    MTrackExport samples;
+    MMode film(MMode::Film, filmAt(_begin));
+    film.battle()->slotSetSpeed(Speed60x);
+    QDateTime next = _begin;
+    while (film.battle()->currentTime() < _begin.addSecs(seconds)) {
+        if (film.battle()->currentTime() >= next) {
+            samples.sample(film.battle());
+            next = next.addSecs(every);
+        }
+        film.battle()->tick();
+        if (record)
+            record->update(film.battle());
+    }
+    return samples;
 }
 
 void TestMTrackRecord::agrees(const MTrackRecord &record, const MTrackExport &samples,
@@ -107,20 +128,7 @@ void TestMTrackRecord::givesEveryPositionOfTheRun()
 void TestMTrackRecord::followsAJumpBack()
 {
     MTrackRecord record;
-    MTrackExport early;
-    {
-        MMode film(MMode::Film, filmAt(_begin));
-        film.battle()->slotSetSpeed(Speed60x);
-        QDateTime next = _begin;
-        while (film.battle()->currentTime() < _begin.addSecs(1500)) {
-            if (film.battle()->currentTime() >= next) {
-                early.sample(film.battle());
-                next = next.addSecs(60);
-            }
-            film.battle()->tick();
-            record.update(film.battle());
-        }
-    }
+    const MTrackExport early = play(1500, 60, &record);
     // The film rebuilt at an earlier instant, with objects of its own: between the
     // orders of the line's turn in succession at 20 minutes.
     const QDateTime back = _begin.addSecs(1230);
@@ -153,19 +161,7 @@ void TestMTrackRecord::followsAJumpBack()
 
 void TestMTrackRecord::followsTheFilmsJumps()
 {
-    MTrackExport played;
-    {
-        MMode film(MMode::Film, filmAt(_begin));
-        film.battle()->slotSetSpeed(Speed60x);
-        QDateTime next = _begin;
-        while (film.battle()->currentTime() < _begin.addSecs(1800)) {
-            if (film.battle()->currentTime() >= next) {
-                played.sample(film.battle());
-                next = next.addSecs(30);
-            }
-            film.battle()->tick();
-        }
-    }
+    const MTrackExport played = play(1800, 30);
     // One jump over the whole record gives each ship more orders than its history keeps.
     MMode film(MMode::Film, filmAt(_begin));
     Battle *battle = film.battle();
