@@ -175,9 +175,10 @@ void MCentral::setView(const QRectF &rect)
     for (BattleObject *ship : placedShips(_battle))
         addBattleObject(ship, now);
     updateConnections();
-    _trackRecord.update(_battle);
-    if (_showTracks)
+    if (_showTracks) {
+        _trackRecord.update(_battle);
         rebuildTracks();
+    }
     {
         MScales scales(_view, _canvas);
         scales.drawGrid();
@@ -276,9 +277,10 @@ void MCentral::slotBattleInfoChanged(const BattleInfo &info)
 
 void MCentral::updateTracks()
 {
-    const unsigned changes = _trackRecord.update(_battle);
+    // Hidden, nothing is read: every object's program log keeps what showing needs.
     if (!_tracksItem)
         return;
+    const unsigned changes = _trackRecord.update(_battle);
     if (changes & MTrackRecord::Cut)
         rebuildTracks();
     else
@@ -300,6 +302,8 @@ void MCentral::setShowTracks(bool show)
         return;
     _showTracks = show;
     if (show) {
+        if (_battle)
+            _trackRecord.update(_battle);
         rebuildTracks();
     } else if (_tracksItem) {
         delete _tracksItem;

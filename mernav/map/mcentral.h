@@ -87,7 +87,7 @@ public:
     // Every connection item follows its two ships' items.
     void updateConnections();
 
-    // The ships' tracks: recorded from the start whether shown or not.
+    // The ships' tracks, read from the objects' program logs while they are shown.
     const MTrackRecord &trackRecord() const { return _trackRecord; }
     bool showsTracks() const { return _showTracks; }
     // 0: the whole track.

@@ -76,6 +76,14 @@ QString exportFile(QString fileName, const QString &filter, const QStringList &s
     return fileName + QLatin1Char('.') + suffixes[chosen].section(QLatin1Char(' '), 0, 0);
 }
 
+// What an export proposes: the scenario's name with the suffix, in its folder.
+QString besideScenario(const QString &scenario, const QString &suffix)
+{
+    const QFileInfo info(scenario);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') +
+           suffix;
+}
+
 // The three file pictures are drawn here rather than embedded.
 QImage drawnImage(int kind)
 {
@@ -1071,7 +1079,8 @@ void MMainWindowState::fileExportTracks()
     auto *form = new QFormLayout(&ask);
     auto *every = new QDoubleSpinBox(&ask);
     every->setObjectName(QStringLiteral("everySpinBox"));
-    every->setRange(0.001, 86400.0);
+    // Finer than a second a long record makes millions of rows for nothing a reader sees.
+    every->setRange(1.0, 86400.0);
     every->setDecimals(3);
     every->setSuffix(tr(" s"));
     every->setValue(MTrackExport::DefaultEvery);
@@ -1090,9 +1099,7 @@ void MMainWindowState::fileExportTracks()
     const QStringList filters = {tr("CSV files (*.csv)"), tr("GeoJSON files (*.geojson *.json)")};
     QString filter;
     QString chosen = MDialogs::saveFileName(
-        _window, tr("Export tracks"),
-        QFileInfo(scenario).absolutePath() + QLatin1Char('/') +
-            QFileInfo(scenario).completeBaseName() + QStringLiteral(".csv"),
+        _window, tr("Export tracks"), besideScenario(scenario, QStringLiteral("csv")),
         filters.join(QStringLiteral(";;")), QStringLiteral("exporttracksfile"), &filter);
     if (chosen.isEmpty()) {
         resumeIf(wasRunning);
@@ -1179,9 +1186,7 @@ void MMainWindowState::fileExportPicture()
     QString filter;
     const QString scenario = _battle ? _battle->header()->fileName() : QString();
     QString chosen = MDialogs::saveFileName(
-        _window, tr("Export picture"),
-        QFileInfo(scenario).absolutePath() + QLatin1Char('/') +
-            QFileInfo(scenario).completeBaseName() + QStringLiteral(".png"),
+        _window, tr("Export picture"), besideScenario(scenario, QStringLiteral("png")),
         filters.join(QStringLiteral(";;")), QStringLiteral("exportpicturefile"), &filter);
     if (!chosen.isEmpty()) {
         int kind = 0;
